@@ -1,0 +1,16 @@
+# The plug-in: KVDRVUI.DLL, built from the subsystem folders and its resources.
+file(GLOB_RECURSE KV_PLUGIN_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/core/*.cpp ${CMAKE_SOURCE_DIR}/rules/*.cpp ${CMAKE_SOURCE_DIR}/pages/*.cpp
+  ${CMAKE_SOURCE_DIR}/preview/*.cpp ${CMAKE_SOURCE_DIR}/presets/*.cpp ${CMAKE_SOURCE_DIR}/config/*.cpp)
+# The plug-in's objects also form a static library, so that tests reach inside them
+# directly; the module is that library linked whole, with its resources.
+add_library(kvdrvui_objs STATIC ${KV_PLUGIN_SOURCES})
+target_include_directories(kvdrvui_objs PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/resources)
+target_link_libraries(kvdrvui_objs PUBLIC kvplatform)
+set_target_properties(kvdrvui_objs PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+set(KV_PLUGIN_STUB ${CMAKE_BINARY_DIR}/kvdrvui_module.cpp)
+file(WRITE ${KV_PLUGIN_STUB} "// The module's code lives in kvdrvui_objs.\n")
+kv_add_module(kvdrvui FILE KVDRVUI.DLL
+  SOURCES ${KV_PLUGIN_STUB}
+  RC ${CMAKE_SOURCE_DIR}/resources/kvdrvui.rc)
+target_link_libraries(kvdrvui PRIVATE -Wl,--whole-archive kvdrvui_objs -Wl,--no-whole-archive)
