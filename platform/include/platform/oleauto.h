@@ -1,2 +1,104 @@
+// OLE automation: BSTR and VARIANT.
 #pragma once
 #include "platform/base.h"
+#include "platform/com.h"
+
+// A BSTR points at the first character; a 32-bit byte length precedes it and a
+// terminating zero follows the characters.
+typedef WCHAR OLECHAR;
+typedef OLECHAR* BSTR;
+typedef const OLECHAR* LPCOLESTR;
+typedef OLECHAR* LPOLESTR;
+typedef BSTR* LPBSTR;
+
+typedef SHORT VARIANT_BOOL;
+#define VARIANT_TRUE (static_cast<VARIANT_BOOL>(-1))
+#define VARIANT_FALSE (static_cast<VARIANT_BOOL>(0))
+
+typedef unsigned short VARTYPE;
+enum VARENUM {
+  VT_EMPTY = 0,
+  VT_NULL = 1,
+  VT_I2 = 2,
+  VT_I4 = 3,
+  VT_R4 = 4,
+  VT_R8 = 5,
+  VT_CY = 6,
+  VT_DATE = 7,
+  VT_BSTR = 8,
+  VT_DISPATCH = 9,
+  VT_ERROR = 10,
+  VT_BOOL = 11,
+  VT_VARIANT = 12,
+  VT_UNKNOWN = 13,
+  VT_DECIMAL = 14,
+  VT_I1 = 16,
+  VT_UI1 = 17,
+  VT_UI2 = 18,
+  VT_UI4 = 19,
+  VT_I8 = 20,
+  VT_UI8 = 21,
+  VT_INT = 22,
+  VT_UINT = 23,
+  VT_ARRAY = 0x2000,
+  VT_BYREF = 0x4000,
+};
+
+struct IDispatch;
+typedef double DATE;
+
+// The 64-bit VARIANT: 8 bytes of header and a 16-byte union, 24 bytes in all.
+typedef struct tagVARIANT {
+  VARTYPE vt;
+  WORD wReserved1;
+  WORD wReserved2;
+  WORD wReserved3;
+  union {
+    LONGLONG llVal;
+    LONG lVal;
+    BYTE bVal;
+    SHORT iVal;
+    FLOAT fltVal;
+    DOUBLE dblVal;
+    VARIANT_BOOL boolVal;
+    HRESULT scode;
+    DATE date;
+    BSTR bstrVal;
+    IUnknown* punkVal;
+    IDispatch* pdispVal;
+    CHAR cVal;
+    USHORT uiVal;
+    ULONG ulVal;
+    ULONGLONG ullVal;
+    INT intVal;
+    UINT uintVal;
+    void* byref;
+    struct {
+      void* pvRecord;
+      void* pRecInfo;
+    } brecord;
+  };
+} VARIANT, VARIANTARG, *LPVARIANT;
+static_assert(sizeof(VARIANT) == 24, "VARIANT is 24 bytes on 64-bit");
+
+#define V_VT(v) ((v)->vt)
+#define V_BSTR(v) ((v)->bstrVal)
+#define V_I4(v) ((v)->lVal)
+#define V_BOOL(v) ((v)->boolVal)
+#define V_UNKNOWN(v) ((v)->punkVal)
+#define V_DISPATCH(v) ((v)->pdispVal)
+
+KV_EXTERN_C KV_API BSTR SysAllocString(const OLECHAR* psz);
+KV_EXTERN_C KV_API BSTR SysAllocStringLen(const OLECHAR* strIn, UINT ui);
+KV_EXTERN_C KV_API BSTR SysAllocStringByteLen(LPCSTR psz, UINT len);
+KV_EXTERN_C KV_API INT SysReAllocString(BSTR* pbstr, const OLECHAR* psz);
+KV_EXTERN_C KV_API INT SysReAllocStringLen(BSTR* pbstr, const OLECHAR* psz, UINT len);
+KV_EXTERN_C KV_API void SysFreeString(BSTR bstrString);
+KV_EXTERN_C KV_API UINT SysStringLen(BSTR pbstr);
+KV_EXTERN_C KV_API UINT SysStringByteLen(BSTR bstr);
+
+KV_EXTERN_C KV_API void VariantInit(VARIANTARG* pvarg);
+KV_EXTERN_C KV_API HRESULT VariantClear(VARIANTARG* pvarg);
+KV_EXTERN_C KV_API HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc);
+KV_EXTERN_C KV_API HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags,
+                                             VARTYPE vt);
