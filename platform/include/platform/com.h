@@ -90,5 +90,13 @@ KV_EXTERN_C KV_API int StringFromGUID2(REFGUID rguid, LPWSTR lpsz, int cchMax);
 KV_EXTERN_C KV_API HRESULT CLSIDFromString(LPCWSTR lpsz, LPCLSID pclsid);
 KV_EXTERN_C KV_API HRESULT IIDFromString(LPCWSTR lpsz, LPIID lpiid);
 
+// CoRegisterClassObject flags.
 #define REGCLS_SINGLEUSE 0
 #define REGCLS_MULTIPLEUSE 1
+#define REGCLS_MULTI_SEPARATE 2
+
+// Results of the run time beyond the common ones in base.h.
+#define CO_E_CLASSSTRING KV_HR(0x800401F3)
+#define CO_E_DLLNOTFOUND KV_HR(0x800401F8)
+#define CO_E_ERRORINDLL KV_HR(0x800401F9)
+#define CO_E_OBJNOTREG KV_HR(0x800401FB)

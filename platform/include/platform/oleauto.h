@@ -87,6 +87,16 @@ static_assert(sizeof(VARIANT) == 24, "VARIANT is 24 bytes on 64-bit");
 #define V_BOOL(v) ((v)->boolVal)
 #define V_UNKNOWN(v) ((v)->punkVal)
 #define V_DISPATCH(v) ((v)->pdispVal)
+#define V_I2(v) ((v)->iVal)
+#define V_UI4(v) ((v)->ulVal)
+#define V_R8(v) ((v)->dblVal)
+
+// VariantChangeType flags. Conversions are locale-independent: "." is the decimal
+// separator and booleans as text are "True" and "False".
+#define VARIANT_NOVALUEPROP 0x01
+#define VARIANT_ALPHABOOL 0x02
+#define VARIANT_NOUSEROVERRIDE 0x04
+#define VARIANT_LOCALBOOL 0x10
 
 KV_EXTERN_C KV_API BSTR SysAllocString(const OLECHAR* psz);
 KV_EXTERN_C KV_API BSTR SysAllocStringLen(const OLECHAR* strIn, UINT ui);
@@ -100,6 +110,9 @@ KV_EXTERN_C KV_API UINT SysStringByteLen(BSTR bstr);
 KV_EXTERN_C KV_API void VariantInit(VARIANTARG* pvarg);
 KV_EXTERN_C KV_API HRESULT VariantClear(VARIANTARG* pvarg);
 KV_EXTERN_C KV_API HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc);
+// Converts between VT_EMPTY, VT_NULL (to itself and VT_EMPTY only), VT_BOOL, VT_BSTR, the
+// integer types (VT_I1 to VT_UI8, VT_INT, VT_UINT), VT_R4, VT_R8, VT_UNKNOWN and VT_DISPATCH
+// (between the two only). Other types answer DISP_E_BADVARTYPE.
 KV_EXTERN_C KV_API HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags,
                                              VARTYPE vt);
 
