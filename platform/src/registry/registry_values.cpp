@@ -1,0 +1,89 @@
+// Reading, writing, deleting and enumerating values.
+#include "registry_values.h"
+
+namespace kv::reg {
+
+LONG ReadValue(Store& store, HKEY hKey, std::u16string_view name, ValueRow& out) {
+  Txn txn(store, false);
+  OpenKey key;
+  LONG rc = ResolveKey(hKey, key);
+  if (rc != ERROR_SUCCESS) return rc;
+  if (!(key.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+  auto row = store.GetValue(key.id, name);
+  if (!row) return ERROR_FILE_NOT_FOUND;
+  out = std::move(*row);
+  return ERROR_SUCCESS;
+}
+
+LONG ReadValueAt(Store& store, HKEY hKey, DWORD index, ValueRow& out) {
+  Txn txn(store, false);
+  OpenKey key;
+  LONG rc = ResolveKey(hKey, key);
+  if (rc != ERROR_SUCCESS) return rc;
+  if (!(key.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+  auto row = store.ValueAt(key.id, index);
+  if (!row) return ERROR_NO_MORE_ITEMS;
+  out = std::move(*row);
+  return ERROR_SUCCESS;
+}
+
+LONG WriteValue(Store& store, HKEY hKey, std::u16string_view name, DWORD type, const void* data, size_t size) {
+  if (name.size() > kMaxValueNameChars) return ERROR_INVALID_PARAMETER;
+  Txn txn(store, true);
+  OpenKey key;
+  LONG rc = ResolveKey(hKey, key);
+  if (rc != ERROR_SUCCESS) return rc;
+  if (!(key.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  store.SetValue(key.id, name, type, data, size);
+  txn.Commit();
+  return ERROR_SUCCESS;
+}
+
+LONG RemoveValue(Store& store, HKEY hKey, std::u16string_view name) {
+  Txn txn(store, true);
+  OpenKey key;
+  LONG rc = ResolveKey(hKey, key);
+  if (rc != ERROR_SUCCESS) return rc;
+  if (!(key.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  if (!store.DeleteValue(key.id, name)) return ERROR_FILE_NOT_FOUND;
+  txn.Commit();
+  return ERROR_SUCCESS;
+}
+
+}  // namespace kv::reg
+
+using namespace kv::reg;
+
+LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
+                         LPDWORD lpcbData) {
+  if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
+  return Guarded([&](Store& s) {
+    ValueRow row;
+    LONG rc = ReadValue(s, hKey, WideArg(lpValueName), row);
+    if (rc != ERROR_SUCCESS) return rc;
+    if (lpType) *lpType = row.type;
+    return CopyData(row.data, lpData, lpcbData);
+  });
+}
+
+LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
+  if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
+  return Guarded([&](Store& s) { return WriteValue(s, hKey, WideArg(lpValueName), dwType, lpData, cbData); });
+}
+
+LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
+  return Guarded([&](Store& s) { return RemoveValue(s, hKey, WideArg(lpValueName)); });
+}
+
+LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved,
+                      LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+  if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
+  return Guarded([&](Store& s) {
+    ValueRow row;
+    LONG rc = ReadValueAt(s, hKey, dwIndex, row);
+    if (rc != ERROR_SUCCESS) return rc;
+    if ((rc = CopyName<char16_t>(row.name, lpValueName, lpcchValueName)) != ERROR_SUCCESS) return rc;
+    if (lpType) *lpType = row.type;
+    return CopyData(row.data, lpData, lpcbData);
+  });
+}

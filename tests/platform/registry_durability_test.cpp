@@ -1,0 +1,212 @@
+// The database file: persistence, acknowledged writes surviving a killed writer, two
+// processes writing at once, and transactions.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "registry_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RegistryFile : public RegistryTest {
+ protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    std::string tmpl = (fs::temp_directory_path() / "kvreg-XXXXXX").string();
+    ASSERT_NE(nullptr, mkdtemp(tmpl.data()));
+    dir_ = tmpl;
+    db_ = (fs::path(dir_) / "registry.db").string();
+  }
+  void TearDown() override {
+    RegistryTest::TearDown();  // closes the file before it goes
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  static std::u16string Numbered(const char16_t* prefix, DWORD n) {
+    std::u16string s(prefix);
+    for (char c : std::to_string(n)) s += static_cast<char16_t>(c);
+    return s;
+  }
+
+  // Waits for a child and reports how it ended.
+  static std::string Reap(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return "waitpid failed";
+    if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+    return "unknown";
+  }
+
+  std::string dir_;
+  std::string db_;
+};
+
+TEST_F(RegistryFile, ContentsOutliveTheConnection) {
+  std::string error;
+  ASSERT_TRUE(kv::host::UseRegistryFile(db_, &error)) << error;
+  HKEY k = Create(u"SOFTWARE\\Kv");
+  SetString(k, u"kept", u"yes");
+  kv::host::UseInMemoryRegistry();
+  // Handles belong to the database they were opened in.
+  EXPECT_EQ(ERROR_INVALID_HANDLE, RegSetValueExW(k, u"x", 0, REG_NONE, nullptr, 0));
+  HKEY missing = nullptr;
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, Open(u"SOFTWARE\\Kv", &missing));
+  ASSERT_TRUE(kv::host::UseRegistryFile(db_, &error)) << error;
+  ASSERT_EQ(ERROR_SUCCESS, Open(u"SOFTWARE\\Kv", &k));
+  EXPECT_EQ(u"yes", GetString(k, u"kept"));
+  RegCloseKey(k);
+}
+
+TEST_F(RegistryFile, UnusablePathIsReportedAndLeavesAWorkingRegistry) {
+  std::string error;
+  EXPECT_FALSE(kv::host::UseRegistryFile(dir_ + "/no/such/dir/registry.db", &error));
+  EXPECT_NE(std::string::npos, error.find("cannot open registry database"));
+  HKEY k = Create(u"SOFTWARE\\StillWorks");
+  EXPECT_NE(nullptr, k);
+  RegCloseKey(k);
+}
+
+TEST_F(RegistryFile, AcknowledgedWritesSurviveAKilledWriter) {
+  constexpr DWORD kKillAfter = 150;
+  int acks[2];
+  ASSERT_EQ(0, pipe(acks));
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(acks[0]);
+    if (!kv::host::UseRegistryFile(db_)) _exit(2);
+    HKEY k = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Crash", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                        nullptr) != ERROR_SUCCESS)
+      _exit(3);
+    std::string payload(600, 'p');
+    for (DWORD i = 0; i < 10000000; ++i) {
+      std::u16string name = Numbered(u"v", i);
+      // Every other write is larger, so that the journal grows past single pages.
+      LONG rc = i % 2 ? RegSetValueExW(k, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), 4)
+                      : RegSetValueExW(k, name.c_str(), 0, REG_BINARY, reinterpret_cast<const BYTE*>(payload.data()),
+                                       static_cast<DWORD>(payload.size()));
+      if (rc != ERROR_SUCCESS) _exit(4);
+      if (write(acks[1], &i, sizeof(i)) != sizeof(i)) _exit(5);
+    }
+    _exit(0);
+  }
+  close(acks[1]);
+  DWORD acked = 0, n = 0;
+  bool any = false;
+  while (read(acks[0], &n, sizeof(n)) == sizeof(n)) {
+    acked = n;
+    any = true;
+    if (acked + 1 == kKillAfter) kill(pid, SIGKILL);
+  }
+  close(acks[0]);
+  EXPECT_EQ("signal 9", Reap(pid));
+  ASSERT_TRUE(any);
+
+  std::string error;
+  ASSERT_TRUE(kv::host::UseRegistryFile(db_, &error)) << error;
+  HKEY k = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, Open(u"SOFTWARE\\Crash", &k));
+  for (DWORD i = 0; i <= acked; ++i) {
+    std::u16string name = Numbered(u"v", i);
+    DWORD cb = 0, type = 0;
+    ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExW(k, name.c_str(), nullptr, &type, nullptr, &cb)) << i;
+    EXPECT_EQ(i % 2 ? 4u : 600u, cb) << i;
+  }
+  // At most the write whose acknowledgement never left may be there besides.
+  DWORD values = 0;
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values,
+                                            nullptr, nullptr, nullptr, nullptr));
+  EXPECT_GE(values, acked + 1);
+  EXPECT_LE(values, acked + 2);
+  RegCloseKey(k);
+}
+
+TEST_F(RegistryFile, TwoProcessesWritingAtOnceLoseNothing) {
+  constexpr DWORD kEach = 120;
+  // Both writers wait at the gate until the parent closes it.
+  int gate[2];
+  ASSERT_EQ(0, pipe(gate));
+  pid_t pids[2];
+  for (int w = 0; w < 2; ++w) {
+    pids[w] = fork();
+    ASSERT_GE(pids[w], 0);
+    if (pids[w] == 0) {
+      close(gate[1]);
+      char c;
+      if (read(gate[0], &c, 1) != 0) _exit(2);
+      if (!kv::host::UseRegistryFile(db_)) _exit(3);
+      HKEY k = nullptr;
+      if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Shared", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                          nullptr) != ERROR_SUCCESS)
+        _exit(4);
+      for (DWORD i = 0; i < kEach; ++i) {
+        std::u16string name = Numbered(w ? u"b" : u"a", i);
+        if (RegSetValueExW(k, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), 4) != ERROR_SUCCESS)
+          _exit(5);
+        // A read-modify-write of one counter shared by both.
+        kv::host::RegistryTransaction tx;
+        DWORD count = 0, cb = 4;
+        LONG rc = RegQueryValueExW(k, u"count", nullptr, nullptr, reinterpret_cast<BYTE*>(&count), &cb);
+        if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) _exit(6);
+        ++count;
+        if (RegSetValueExW(k, u"count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&count), 4) != ERROR_SUCCESS)
+          _exit(7);
+        if (!tx.Commit()) _exit(8);
+      }
+      _exit(0);
+    }
+  }
+  close(gate[0]);
+  close(gate[1]);
+  EXPECT_EQ("exit 0", Reap(pids[0]));
+  EXPECT_EQ("exit 0", Reap(pids[1]));
+
+  std::string error;
+  ASSERT_TRUE(kv::host::UseRegistryFile(db_, &error)) << error;
+  HKEY k = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, Open(u"SOFTWARE\\Shared", &k));
+  for (const char16_t* prefix : {u"a", u"b"}) {
+    for (DWORD i = 0; i < kEach; ++i) {
+      DWORD v = 99, cb = 4;
+      std::u16string name = Numbered(prefix, i);
+      ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExW(k, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &cb));
+      EXPECT_EQ(i, v);
+    }
+  }
+  DWORD count = 0, cb = 4;
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExW(k, u"count", nullptr, nullptr, reinterpret_cast<BYTE*>(&count), &cb));
+  EXPECT_EQ(2 * kEach, count);
+  RegCloseKey(k);
+}
+
+TEST_F(RegistryFile, TransactionCommitsWholeOrRollsBack) {
+  HKEY k = Create(u"SOFTWARE\\Tx");
+  {
+    kv::host::RegistryTransaction tx;
+    ASSERT_TRUE(tx.ok());
+    SetDword(k, u"dropped", 1);
+    RegCloseKey(Create(u"SOFTWARE\\Tx\\DroppedKey"));
+  }
+  EXPECT_EQ(u"", ValueList(k));
+  EXPECT_EQ(u"", SubkeyList(k));
+  {
+    kv::host::RegistryTransaction tx;
+    SetDword(k, u"kept", 1);
+    // A failing call inside leaves the rest of the transaction alone.
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegDeleteValueW(k, u"missing"));
+    SetDword(k, u"also kept", 2);
+    EXPECT_TRUE(tx.Commit());
+  }
+  EXPECT_EQ(u"kept,also kept", ValueList(k));
+  RegCloseKey(k);
+}
+
+}  // namespace
