@@ -136,9 +136,11 @@ void Store::Abandon() {
   depth_ = 0;
 }
 
+bool Store::InheritedFile() const { return db_ && !memory_ && owner_pid_ != static_cast<long>(getpid()); }
+
 void Store::CloseConnection() {
   if (!db_) return;
-  if (owner_pid_ != static_cast<long>(getpid())) {
+  if (InheritedFile()) {
     Abandon();
     return;
   }
@@ -150,7 +152,9 @@ void Store::CloseConnection() {
 }
 
 void Store::EnsureOpen() {
-  if (db_ && owner_pid_ == static_cast<long>(getpid())) return;
+  // A child of fork() goes on with its copy of an in-memory database; a file database
+  // of the parent is never used from the child.
+  if (db_ && !InheritedFile()) return;
   if (db_) Abandon();
   Open(std::string(), true, nullptr);
 }
@@ -166,6 +170,7 @@ void Store::OpenMemory() { Open(std::string(), true, nullptr); }
 bool Store::Open(const std::string& path, bool memory, std::string* error) {
   CloseConnection();
   owner_pid_ = static_cast<long>(getpid());
+  memory_ = memory;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
   const char* name = memory ? ":memory:" : path.c_str();
   if (sqlite3_open_v2(name, &db_, flags, nullptr) != SQLITE_OK) {

@@ -104,6 +104,7 @@ class Store {
   Store();
   void EnsureOpen();
   bool Open(const std::string& path, bool memory, std::string* error);
+  bool InheritedFile() const;
   void Abandon();
   void CloseConnection();
   void Exec(const char* sql);
@@ -117,6 +118,7 @@ class Store {
   std::recursive_mutex mutex_;
   sqlite3* db_ = nullptr;
   long owner_pid_ = 0;
+  bool memory_ = true;
   int depth_ = 0;
   std::unordered_map<const char*, sqlite3_stmt*> statements_;
   std::u16string user_sid_;

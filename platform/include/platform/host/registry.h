@@ -8,9 +8,12 @@
 namespace kv::host {
 
 // Keep the registry in the SQLite database at host_path (created when missing). Open
-// handles are dropped. Safe to call in a child after fork(): the parent's connection is
-// abandoned, never touched. Returns false (with a message) when the file cannot be used;
-// the registry is then left in a fresh in-memory database.
+// handles are dropped. Returns false (with a message) when the file cannot be used; the
+// registry is then left in a fresh in-memory database.
+// Several processes may use one file at once. A child of fork() never uses a file
+// connection of its parent (it gets a fresh in-memory registry until it chooses); as
+// SQLite's locks belong to the process, the parent should not have that same file open
+// when it forks a child that opens it.
 bool UseRegistryFile(const std::string& host_path, std::string* error = nullptr);
 
 // Keep the registry in a fresh, empty in-memory database (the default when nothing else
