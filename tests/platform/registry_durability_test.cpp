@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -64,13 +65,27 @@ TEST_F(RegistryFile, ContentsOutliveTheConnection) {
   RegCloseKey(k);
 }
 
-TEST_F(RegistryFile, UnusablePathIsReportedAndLeavesAWorkingRegistry) {
-  std::string error;
-  EXPECT_FALSE(kv::host::UseRegistryFile(dir_ + "/no/such/dir/registry.db", &error));
-  EXPECT_NE(std::string::npos, error.find("cannot open registry database"));
-  HKEY k = Create(u"SOFTWARE\\StillWorks");
-  EXPECT_NE(nullptr, k);
-  RegCloseKey(k);
+TEST_F(RegistryFile, UnusableFileIsReportedAndLeavesAWorkingRegistry) {
+  std::string garbage = dir_ + "/garbage.db";
+  FILE* f = fopen(garbage.c_str(), "wb");
+  ASSERT_NE(nullptr, f);
+  fputs(std::string(4096, 'x').c_str(), f);
+  fclose(f);
+  struct Case {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {dir_ + "/no/such/dir/registry.db", "cannot open registry database"},
+      {garbage, "not a database"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(kv::host::UseRegistryFile(c.path, &error));
+    EXPECT_NE(std::string::npos, error.find(c.message)) << error;
+    HKEY k = Create(u"SOFTWARE\\StillWorks");
+    EXPECT_NE(nullptr, k);
+    RegCloseKey(k);
+  }
 }
 
 TEST_F(RegistryFile, AcknowledgedWritesSurviveAKilledWriter) {
