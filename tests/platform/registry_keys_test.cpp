@@ -122,7 +122,8 @@ TEST_F(RegistryKeys, RightsOfTheHandleAreEnforced) {
       {KEY_READ, kSet, ERROR_ACCESS_DENIED},
       {KEY_READ, kDeleteValue, ERROR_ACCESS_DENIED},
       {KEY_READ, kEnumKeys, ERROR_SUCCESS},
-      {KEY_READ, kCreateNew, ERROR_ACCESS_DENIED},
+      // Creating a subkey does not depend on the handle's rights.
+      {KEY_READ, kCreateNew, ERROR_SUCCESS},
       {KEY_READ, kOpenExisting, ERROR_SUCCESS},
       {KEY_READ, kDeleteTree, ERROR_ACCESS_DENIED},
       {KEY_WRITE, kQuery, ERROR_ACCESS_DENIED},
@@ -243,7 +244,11 @@ TEST_F(RegistryKeys, DeleteTreeWithAndWithoutSubkey) {
   EXPECT_EQ(ERROR_SUCCESS, RegDeleteTreeW(t, u"A"));
   EXPECT_EQ(u"B", SubkeyList(t));
   EXPECT_EQ(u"own", ValueList(t));
-  // Without a subkey only the contents go.
+  // Without a subkey only the contents go; the key's own values need KEY_SET_VALUE.
+  HKEY no_set = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, Open(u"SOFTWARE\\T", &no_set, DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE));
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegDeleteTreeW(no_set, nullptr));
+  RegCloseKey(no_set);
   EXPECT_EQ(ERROR_SUCCESS, RegDeleteTreeW(t, nullptr));
   EXPECT_EQ(u"", SubkeyList(t));
   EXPECT_EQ(u"", ValueList(t));

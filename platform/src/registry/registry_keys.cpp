@@ -44,6 +44,8 @@ LONG CreateKeyImpl(Store& store, HKEY hKey, std::u16string_view sub, std::u16str
   Txn txn(store, true);
   OpenKey base;
   if ((rc = ResolveKey(hKey, base)) != ERROR_SUCCESS) return rc;
+  // Creation is checked against the key's security, not the rights of the handle; with
+  // no security descriptors kept, any handle may create below its key.
   KeyId cur = base.id;
   bool created = false;
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -52,7 +54,6 @@ LONG CreateKeyImpl(Store& store, HKEY hKey, std::u16string_view sub, std::u16str
         cur = *next;
         continue;
       }
-      if (!(base.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
       created = true;
     }
     // Intermediate keys are created without a class; the new leaf gets the caller's.
@@ -116,7 +117,9 @@ LSTATUS RegDeleteTreeW(HKEY hKey, LPCWSTR lpSubKey) {
     constexpr REGSAM kNeeded = DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE;
     if ((base.access & kNeeded) != kNeeded) return ERROR_ACCESS_DENIED;
     if (!lpSubKey) {
-      // Only the contents go; the key itself stays.
+      // Only the contents go; the key itself stays. Its own values need the right to
+      // change them.
+      if (!(base.access & KEY_SET_VALUE) && s.Counts(base.id).values) return ERROR_ACCESS_DENIED;
       if (!s.DeleteSubtree(base.id, false)) return ERROR_ACCESS_DENIED;
       s.DeleteAllValues(base.id);
     } else {
