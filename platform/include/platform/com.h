@@ -70,6 +70,9 @@ typedef IClassFactory* LPCLASSFACTORY;
 // The exported entry points of an in-process server.
 typedef HRESULT(STDMETHODCALLTYPE* LPFNGETCLASSOBJECT)(REFCLSID, REFIID, void**);
 typedef HRESULT(STDMETHODCALLTYPE* LPFNCANUNLOADNOW)(void);
+// Declared here so that a server's definitions are exported under these names.
+KV_EXTERN_C KV_API HRESULT STDMETHODCALLTYPE DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv);
+KV_EXTERN_C KV_API HRESULT STDMETHODCALLTYPE DllCanUnloadNow(void);
 
 KV_EXTERN_C KV_API HRESULT CoInitialize(LPVOID pvReserved);
 KV_EXTERN_C KV_API HRESULT CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit);
