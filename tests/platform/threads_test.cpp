@@ -1,5 +1,7 @@
 // Kernel handles, threads, waits and the synchronisation objects.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <future>
@@ -585,6 +587,31 @@ TEST(ThreadTest, ExitThreadEndsAThreadTheHostStarted) {
   EXPECT_TRUE(unwound);
   EXPECT_FALSE(ran_past_exit);
   CloseHandle(thread);
+}
+
+DWORD WINAPI ReturnThree(LPVOID) { return 3; }
+
+// The exit status of a thread run to its end: its exit code, or 100 when its handle
+// was not signalled in time.
+int RunThreadToItsEnd() {
+  HANDLE thread = CreateThread(nullptr, 0, ReturnThree, nullptr, 0, nullptr);
+  if (!thread) return 101;
+  DWORD result = WaitForSingleObject(thread, 10000);
+  DWORD code = 0;
+  GetExitCodeThread(thread, &code);
+  CloseHandle(thread);
+  return result == WAIT_OBJECT_0 ? static_cast<int>(code) : 100;
+}
+
+TEST(ThreadTest, AChildOfForkStartsAndEndsThreadsOfItsOwn) {
+  ASSERT_EQ(RunThreadToItsEnd(), 3);  // the parent's service threads are running
+  pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) _exit(RunThreadToItsEnd());
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
 }
 
 TEST(ThreadTest, TheCurrentThreadsOwnHandle) {

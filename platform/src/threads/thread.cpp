@@ -110,14 +110,28 @@ void RunLoop(Services* services) {
   }
 }
 
-// Never destroyed: threads end while the process exits, too.
+// Never destroyed: threads end while the process exits, too. A child of fork() has
+// none of its parent's threads, so it starts service threads of its own when it needs
+// them (what the parent's still had queued is the parent's business).
+std::atomic<Services*> g_services{nullptr};
+std::mutex* g_services_lock = nullptr;
+std::once_flag g_services_once;
+
 Services& TheServices() {
-  static Services* services = [] {
-    auto* s = new Services;
-    std::thread(JoinLoop, s).detach();
-    std::thread(RunLoop, s).detach();
-    return s;
-  }();
+  std::call_once(g_services_once, [] {
+    g_services_lock = new std::mutex;
+    pthread_atfork(nullptr, nullptr, [] {
+      g_services.store(nullptr);
+      g_services_lock = new std::mutex;
+    });
+  });
+  if (Services* services = g_services.load(std::memory_order_acquire)) return *services;
+  std::lock_guard guard(*g_services_lock);
+  if (Services* services = g_services.load(std::memory_order_relaxed)) return *services;
+  auto* services = new Services;
+  std::thread(JoinLoop, services).detach();
+  std::thread(RunLoop, services).detach();
+  g_services.store(services, std::memory_order_release);
   return *services;
 }
 
