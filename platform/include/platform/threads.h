@@ -62,8 +62,8 @@ KV_EXTERN_C KV_API BOOL DuplicateHandle(HANDLE hSourceProcessHandle, HANDLE hSou
 KV_EXTERN_C KV_API HANDLE GetCurrentProcess(void);
 KV_EXTERN_C KV_API HANDLE GetCurrentThread(void);
 
-// Threads. The stack size is a floor raised to what the host needs; CREATE_SUSPENDED
-// holds the thread before its start routine until ResumeThread.
+// Threads. A stack size below what the host's code needs is raised to it;
+// CREATE_SUSPENDED holds the thread before its start routine until ResumeThread.
 KV_EXTERN_C KV_API HANDLE CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize,
                                        LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter,
                                        DWORD dwCreationFlags, LPDWORD lpThreadId);
