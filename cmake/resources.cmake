@@ -18,7 +18,9 @@ function(kv_embed_resources target rc)
     DEPENDS ${rc_abs} ${rc_deps}
     WORKING_DIRECTORY ${rc_dir}
     COMMENT "windres ${rc}")
-  file(WRITE ${asm}
+  # Written through configure_file so that a new configure run leaves an unchanged file
+  # (and the module) alone.
+  file(WRITE ${asm}.in
     ".section .rodata.kvres,\"a\"\n"
     ".balign 16\n"
     ".globl kv_module_resources\n"
@@ -30,6 +32,7 @@ function(kv_embed_resources target rc)
     "kv_module_resources_end:\n"
     ".byte 0\n"
     ".section .note.GNU-stack,\"\",@progbits\n")
+  configure_file(${asm}.in ${asm} COPYONLY)
   set_source_files_properties(${asm} PROPERTIES OBJECT_DEPENDS ${res})
   target_sources(${target} PRIVATE ${asm})
 endfunction()
