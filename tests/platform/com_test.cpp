@@ -3,13 +3,19 @@
 
 #include <atomic>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "fixtures/kvcomtest/kvcomtest_ids.h"
 #include "platform/com.h"
 #include "platform/host/com.h"
+#include "platform/host/modules.h"
+#include "platform/host/registry.h"
+#include "platform/modules.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -385,6 +391,150 @@ TEST_F(ComClassTable, TableIsSharedAndSafeAcrossThreads) {
   for (auto& th : threads) th.join();
   EXPECT_EQ(factory_.refs, 2u);
   for (const TestFactory& f : own) EXPECT_EQ(f.refs, 1u);
+}
+
+// ---- in-process servers named in the registry ----
+
+std::u16string Widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+const std::u16string kServerPath = Widen(KV_BUILD_MODULE_DIR "/KVCOMTEST.DLL");
+
+class ComInprocServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kv::host::UseInMemoryRegistry();
+    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    RegisterServer(CLSID_KvComTest, kServerPath);
+  }
+  void TearDown() override {
+    CoFreeUnusedLibraries();
+    EXPECT_EQ(GetModuleHandleW(kServerPath.c_str()), nullptr) << "the server is unloaded once unused";
+    CoUninitialize();
+    kv::host::UseInMemoryRegistry();
+  }
+
+  // Writes the class's InprocServer32 key; a null path leaves its default value unset.
+  static void RegisterServer(REFCLSID clsid, const std::optional<std::u16string>& path) {
+    WCHAR guid[39];
+    StringFromGUID2(clsid, guid, 39);
+    const std::u16string key = std::u16string(u"SOFTWARE\\Classes\\CLSID\\") + guid + u"\\InprocServer32";
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    if (path) {
+      ASSERT_EQ(RegSetValueExW(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path->c_str()),
+                               static_cast<DWORD>((path->size() + 1) * sizeof(WCHAR))),
+                ERROR_SUCCESS);
+    }
+    RegSetValueExW(k, u"ThreadingModel", 0, REG_SZ, reinterpret_cast<const BYTE*>(u"Both"), 10);
+    RegCloseKey(k);
+  }
+
+  static long LiveObjects() {
+    HMODULE m = GetModuleHandleW(kServerPath.c_str());
+    if (m == nullptr) return -1;
+    auto count = reinterpret_cast<long (*)()>(GetProcAddress(m, "KvComTestObjects"));
+    return count ? count() : -1;
+  }
+};
+
+TEST_F(ComInprocServer, ServerIsLoadedOnDemandAndFreedWhenItCanUnload) {
+  EXPECT_EQ(GetModuleHandleW(kServerPath.c_str()), nullptr);
+  IUnknown* first = nullptr;
+  IUnknown* second = nullptr;
+  ASSERT_EQ(CoCreateInstance(CLSID_KvComTest, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                             reinterpret_cast<void**>(&first)),
+            S_OK);
+  ASSERT_EQ(CoCreateInstance(CLSID_KvComTest, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(&second)),
+            S_OK);
+  HMODULE server = GetModuleHandleW(kServerPath.c_str());
+  ASSERT_NE(server, nullptr);
+  EXPECT_EQ(kv::host::ModuleRefCount(server), 1) << "one reference, the class table's, however many objects";
+  EXPECT_EQ(LiveObjects(), 2);
+
+  CoFreeUnusedLibraries();
+  EXPECT_EQ(LiveObjects(), 2) << "objects keep their server";
+  first->Release();
+  second->Release();
+
+  IClassFactory* factory = nullptr;
+  ASSERT_EQ(CoGetClassObject(CLSID_KvComTest, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                             reinterpret_cast<void**>(&factory)),
+            S_OK);
+  CoFreeUnusedLibraries();
+  EXPECT_EQ(GetModuleHandleW(kServerPath.c_str()), server) << "a held class factory keeps its server";
+  factory->Release();
+  CoFreeUnusedLibraries();
+  EXPECT_EQ(GetModuleHandleW(kServerPath.c_str()), nullptr);
+
+  // Asked again, the server comes back.
+  IUnknown* again = nullptr;
+  ASSERT_EQ(CoCreateInstance(CLSID_KvComTest, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                             reinterpret_cast<void**>(&again)),
+            S_OK);
+  EXPECT_EQ(LiveObjects(), 1);
+  again->Release();
+}
+
+KV_DEFINE_GUID(CLSID_NoPath, 0x3E0C7F20, 0x5A2B, 0x4C6D, 0x8E, 0x9F, 0x10, 0x21, 0x32, 0x43, 0x54, 0x65);
+KV_DEFINE_GUID(CLSID_EmptyPath, 0x3E0C7F21, 0x5A2B, 0x4C6D, 0x8E, 0x9F, 0x10, 0x21, 0x32, 0x43, 0x54, 0x65);
+KV_DEFINE_GUID(CLSID_MissingFile, 0x3E0C7F22, 0x5A2B, 0x4C6D, 0x8E, 0x9F, 0x10, 0x21, 0x32, 0x43, 0x54, 0x65);
+KV_DEFINE_GUID(CLSID_NotAServer, 0x3E0C7F23, 0x5A2B, 0x4C6D, 0x8E, 0x9F, 0x10, 0x21, 0x32, 0x43, 0x54, 0x65);
+
+TEST_F(ComInprocServer, LookupFailuresAreReported) {
+  const std::u16string not_a_server = Widen(KV_BUILD_MODULE_DIR "/KVTESTMOD.DLL");  // exports no DllGetClassObject
+  RegisterServer(CLSID_NoPath, std::nullopt);
+  RegisterServer(CLSID_EmptyPath, u"");
+  RegisterServer(CLSID_MissingFile, u"C:\\Windows\\System32\\kvnothere.dll");
+  RegisterServer(CLSID_NotAServer, not_a_server);
+  RegisterServer(CLSID_KvComTestNotServed, kServerPath);
+  struct Case {
+    const char* name;
+    const CLSID& clsid;
+    DWORD context;
+    const IID& iid;
+    HRESULT expected;
+  } cases[] = {
+      {"no key", CLSID_Unknown, CLSCTX_INPROC_SERVER, IID_IUnknown, REGDB_E_CLASSNOTREG},
+      {"no default value", CLSID_NoPath, CLSCTX_INPROC_SERVER, IID_IUnknown, REGDB_E_CLASSNOTREG},
+      {"empty path", CLSID_EmptyPath, CLSCTX_INPROC_SERVER, IID_IUnknown, REGDB_E_CLASSNOTREG},
+      {"module missing", CLSID_MissingFile, CLSCTX_INPROC_SERVER, IID_IUnknown, CO_E_DLLNOTFOUND},
+      {"module is no server", CLSID_NotAServer, CLSCTX_INPROC_SERVER, IID_IUnknown, CO_E_ERRORINDLL},
+      {"server refuses the class", CLSID_KvComTestNotServed, CLSCTX_INPROC_SERVER, IID_IUnknown,
+       CLASS_E_CLASSNOTAVAILABLE},
+      {"object lacks the interface", CLSID_KvComTest, CLSCTX_INPROC_SERVER, IID_Unsupported, E_NOINTERFACE},
+      {"not asked in process", CLSID_KvComTest, CLSCTX_LOCAL_SERVER, IID_IUnknown, REGDB_E_CLASSNOTREG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    void* p = kSentinel;
+    EXPECT_EQ(CoCreateInstance(c.clsid, nullptr, c.context, c.iid, &p), c.expected);
+    EXPECT_EQ(p, nullptr);
+  }
+  EXPECT_EQ(GetModuleHandleW(not_a_server.c_str()), nullptr) << "a module that is no server is not kept";
+  EXPECT_EQ(LiveObjects(), 0);
+}
+
+TEST_F(ComInprocServer, ConcurrentFirstLoadsLeaveOneReference) {
+  constexpr int kThreads = 8;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([] {
+      ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+      for (int i = 0; i < 50; ++i) {
+        IUnknown* p = nullptr;
+        EXPECT_EQ(CoCreateInstance(CLSID_KvComTest, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                   reinterpret_cast<void**>(&p)),
+                  S_OK);
+        if (p) p->Release();
+      }
+      CoUninitialize();
+    });
+  }
+  for (auto& th : threads) th.join();
+  HMODULE server = GetModuleHandleW(kServerPath.c_str());
+  ASSERT_NE(server, nullptr);
+  EXPECT_EQ(kv::host::ModuleRefCount(server), 1);
 }
 
 // ---- GUIDs ----
