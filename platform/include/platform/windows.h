@@ -17,3 +17,5 @@
 #include "platform/com.h"
 #include "platform/oleauto.h"
 #include "platform/styles.h"
+#include "platform/compstui.h"
+#include "platform/oemdata.h"

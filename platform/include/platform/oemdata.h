@@ -1,0 +1,80 @@
+// Records the core printer driver hands to a user-interface plug-in while an option tree
+// is built: the parameter block of CommonUIProp (OEMCUIPPARAM), the user-interface object
+// with the core driver's service functions (OEMUIOBJ, OEMUIPROCS) and the record that each
+// driver option item's UserData points to (USERDATA). Layouts are those of 64-bit Windows.
+#pragma once
+#include "platform/base.h"
+#include "platform/compstui.h"
+
+struct _devicemodeW;
+typedef struct _devicemodeW DEVMODEW, *PDEVMODEW, *LPDEVMODEW;
+
+// CommonUIProp modes, also the dwMode of DrvUpdateUISetting.
+#ifndef OEMCUIP_DOCPROP
+#define OEMCUIP_DOCPROP 1u
+#endif
+#ifndef OEMCUIP_PRNPROP
+#define OEMCUIP_PRNPROP 2u
+#endif
+
+// The core driver's service functions. pdriverobj is the OEMUIOBJ of the sheet.
+typedef BOOL(APIENTRY* PFN_DrvGetDriverSetting)(PVOID pdriverobj, PCSTR Feature, PVOID pOutput, DWORD cbSize,
+                                                PDWORD pcbNeeded, PDWORD pdwOptionsReturned);
+typedef BOOL(APIENTRY* PFN_DrvUpdateUISetting)(PVOID pdriverobj, PVOID pOptItem, DWORD dwPreviousSelection,
+                                               DWORD dwMode);
+typedef BOOL(APIENTRY* PFN_DrvUpgradeRegistrySetting)(HANDLE hPrinter, PCSTR pFeature, PCSTR pOption);
+
+typedef struct _OEMUIPROCS {
+  PFN_DrvGetDriverSetting DrvGetDriverSetting;
+  PFN_DrvUpdateUISetting DrvUpdateUISetting;
+} OEMUIPROCS, *POEMUIPROCS;
+
+typedef struct _OEMUIOBJ {
+  DWORD cbSize;
+  POEMUIPROCS pOemUIProcs;
+} OEMUIOBJ, *POEMUIOBJ;
+
+typedef struct _OEMCUIPPARAM OEMCUIPPARAM, *POEMCUIPPARAM;
+typedef LONG(APIENTRY* OEMCUIPCALLBACK)(PCPSUICBPARAM pCPSUICBParam, POEMCUIPPARAM pOEMCUIPParam);
+
+struct _OEMCUIPPARAM {
+  DWORD cbSize;
+  POEMUIOBJ poemuiobj;
+  HANDLE hPrinter;
+  PWSTR pPrinterName;
+  HANDLE hModule;
+  HANDLE hOEMHeap;
+  PDEVMODEW pPublicDM;
+  PVOID pOEMDM;
+  DWORD dwFlags;
+  POPTITEM pDrvOptItems;
+  DWORD cDrvOptItems;
+  POPTITEM pOEMOptItems;
+  DWORD cOEMOptItems;
+  PVOID pOEMUserData;
+  OEMCUIPCALLBACK OEMCUIPCallback;
+};
+
+// What a driver option item's UserData points to; pKeyWordName is the feature's 8-bit
+// keyword, null for items that stand for no feature of the printer description.
+typedef struct _USERDATA {
+  DWORD dwSize;
+  ULONG_PTR dwItemID;
+  PSTR pKeyWordName;
+  DWORD dwReserved[8];
+} USERDATA, *PUSERDATA;
+
+static_assert(sizeof(OEMUIPROCS) == 16, "OEMUIPROCS layout");
+static_assert(sizeof(OEMUIOBJ) == 16 && offsetof(OEMUIOBJ, pOemUIProcs) == 8, "OEMUIOBJ layout");
+static_assert(sizeof(OEMCUIPPARAM) == 120 && offsetof(OEMCUIPPARAM, poemuiobj) == 8 &&
+                  offsetof(OEMCUIPPARAM, hPrinter) == 16 && offsetof(OEMCUIPPARAM, pPrinterName) == 24 &&
+                  offsetof(OEMCUIPPARAM, hModule) == 32 && offsetof(OEMCUIPPARAM, hOEMHeap) == 40 &&
+                  offsetof(OEMCUIPPARAM, pPublicDM) == 48 && offsetof(OEMCUIPPARAM, pOEMDM) == 56 &&
+                  offsetof(OEMCUIPPARAM, dwFlags) == 64 && offsetof(OEMCUIPPARAM, pDrvOptItems) == 72 &&
+                  offsetof(OEMCUIPPARAM, cDrvOptItems) == 80 && offsetof(OEMCUIPPARAM, pOEMOptItems) == 88 &&
+                  offsetof(OEMCUIPPARAM, cOEMOptItems) == 96 && offsetof(OEMCUIPPARAM, pOEMUserData) == 104 &&
+                  offsetof(OEMCUIPPARAM, OEMCUIPCallback) == 112,
+              "OEMCUIPPARAM layout");
+static_assert(sizeof(USERDATA) == 56 && offsetof(USERDATA, dwItemID) == 8 && offsetof(USERDATA, pKeyWordName) == 16 &&
+                  offsetof(USERDATA, dwReserved) == 24,
+              "USERDATA layout");

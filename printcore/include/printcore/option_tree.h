@@ -1,0 +1,105 @@
+// One option tree of a sheet: the document settings or the device settings of a printer as
+// OPTITEM records, the parameter block handed to the plug-in's CommonUIProp, and the
+// working settings that DrvUpdateUISetting changes. Option items whose choice conflicts with
+// the current selections carry the warning overlay (OPTPF_OVERLAY_WARNING_ICON).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/compstui.h"
+#include "platform/oemdata.h"
+#include "printcore/settings.h"
+#include "printcore/tree_heap.h"
+#include "printcore/ui_object.h"
+
+namespace kv::printcore {
+
+class CoreDriver;
+
+// Also the CommonUIProp mode of the tree.
+enum class TreeKind : DWORD { Document = OEMCUIP_DOCPROP, Device = OEMCUIP_PRNPROP };
+
+// What the sheet that opens a tree hands through OEMCUIPPARAM.
+struct TreeOptions {
+  HANDLE printer = nullptr;
+  std::u16string printerName;
+  HANDLE pluginModule = nullptr;
+  PDEVMODEW publicDevmode = nullptr;
+  PVOID pluginDevmode = nullptr;
+  DWORD flags = 0;
+};
+
+class OptionTree : public UIObjectHost {
+ public:
+  // What each driver item stands for.
+  enum class ItemKind { Header, Feature, Copies, Scale, PagesPerSheet, PageOrder, TrueType, IcmMethod, IcmIntent, Tray };
+  struct ItemInfo {
+    ItemKind kind;
+    int feature = -1;  // Feature: the feature; Tray: the InputBin option
+  };
+
+  OptionTree(std::shared_ptr<CoreDriver> driver, TreeKind kind, const TreeOptions& options);
+  ~OptionTree() override;
+
+  TreeKind kind() const { return kind_; }
+  CoreDriver& driver() { return *driver_; }
+  POEMCUIPPARAM param() { return &param_; }
+  TreeHeap& heap() { return heap_; }
+  Settings& settings() { return settings_; }
+  const Settings& settings() const { return settings_; }
+
+  // The core driver's items, then the plug-in's, in one array.
+  POPTITEM items() { return items_; }
+  DWORD driverItemCount() const { return driverCount_; }
+  DWORD pluginItemCount() const { return param_.cOEMOptItems; }
+  const ItemInfo& info(DWORD index) const { return info_[index]; }
+  // The driver item of a feature (keyword compared without regard to case), or null.
+  POPTITEM FindItem(std::string_view keyword);
+  // The first driver item with that public id, or null.
+  POPTITEM FindItemByPubId(BYTE dmPubId);
+  // Index of a driver item, or -1 for anything that is not one.
+  int IndexOf(const void* item) const;
+
+  // Runs the plug-in's CommonUIProp twice, first to learn how many items it adds, then to let
+  // it fill them on this tree's heap. A failing call leaves the tree without plug-in items.
+  using CommonUIPropFn = std::function<HRESULT(DWORD mode, POEMCUIPPARAM param)>;
+  HRESULT AddPluginItems(const CommonUIPropFn& commonUIProp);
+  // Calls the plug-in's item callback as the property sheet does for a change on the tree;
+  // CPSUICB_ACTION_NONE when the plug-in installed none.
+  LONG CallPluginCallback(WORD reason, POPTITEM item, LONG oldSel);
+
+  // Marks every driver item's options that the current selections constrain, clears the
+  // mark elsewhere.
+  void RemarkConstraints();
+  // Brings the items' selections in line with the settings (after options were set by other
+  // means than the items) and marks the items so changed.
+  void SyncItemsFromSettings();
+  // Hands the tree's settings back to the driver (the sheet was applied).
+  void Commit();
+
+  BOOL GetDriverSetting(PCSTR feature, PVOID output, DWORD size, PDWORD needed, PDWORD optionsReturned) override;
+  BOOL UpdateUISetting(PVOID optItem, DWORD previousSelection, DWORD mode) override;
+
+  // Scope of the features this tree edits.
+  Scope EditScope() const { return kind_ == TreeKind::Document ? Scope::Document : Scope::Printer; }
+
+ private:
+  struct Builder;
+  bool TakeItem(int index, LONG sel);
+
+  std::shared_ptr<CoreDriver> driver_;
+  TreeKind kind_;
+  TreeHeap heap_;
+  Settings settings_;
+  OEMCUIPPARAM param_{};
+  POPTITEM items_ = nullptr;
+  DWORD driverCount_ = 0;
+  std::vector<ItemInfo> info_;
+  int collateFeature_ = -1;
+};
+
+}  // namespace kv::printcore

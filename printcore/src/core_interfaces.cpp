@@ -1,0 +1,361 @@
+// IPrintOemDriverUI and IPrintCoreHelper of the core driver, over the settings of the most
+// recently opened option tree, or the driver's own settings when no tree is open.
+#include <atomic>
+#include <cstring>
+#include <deque>
+#include <map>
+
+#include "platform/lasterror.h"
+#include "printcore/core_driver.h"
+#include "printcore/oem_interfaces.h"
+
+namespace kv::printcore {
+
+namespace {
+
+template <typename Interface>
+class ComObject : public Interface {
+ public:
+  ComObject(std::shared_ptr<CoreDriver> driver, const IID& iid) : driver_(std::move(driver)), iid_(iid) {}
+  virtual ~ComObject() = default;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+    if (ppv == nullptr) return E_POINTER;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, iid_)) {
+      *ppv = static_cast<Interface*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    ULONG n = --refs_;
+    if (n == 0) delete this;
+    return n;
+  }
+
+ protected:
+  std::shared_ptr<CoreDriver> driver_;
+
+ private:
+  const IID iid_;
+  std::atomic<ULONG> refs_{1};
+};
+
+class DriverUI final : public ComObject<oem::IPrintOemDriverUI> {
+ public:
+  explicit DriverUI(std::shared_ptr<CoreDriver> d) : ComObject(std::move(d), oem::IID_IPrintOemDriverUI) {}
+
+  HRESULT STDMETHODCALLTYPE DrvGetDriverSetting(PVOID pci, PCSTR feature, PVOID output, DWORD size, PDWORD needed,
+                                                PDWORD optionsReturned) override {
+    UIObjectHost* host = UIObjectHost::FromUIObject(pci);
+    if (host == nullptr) return E_INVALIDARG;
+    return host->GetDriverSetting(feature, output, size, needed, optionsReturned) ? S_OK : E_FAIL;
+  }
+
+  // Sets a printer feature as an upgrade of the printer's stored settings does.
+  HRESULT STDMETHODCALLTYPE DrvUpgradeRegistrySetting(HANDLE printer, PCSTR feature, PCSTR option) override {
+    if (printer == nullptr || feature == nullptr || option == nullptr) return E_INVALIDARG;
+    const PrinterDescription& desc = driver_->description();
+    int f = desc.FindFeature(feature);
+    if (f < 0 || !desc.features[static_cast<size_t>(f)].IsPrinterSticky()) return E_INVALIDARG;
+    int o = desc.features[static_cast<size_t>(f)].FindOption(option);
+    if (o < 0) return E_INVALIDARG;
+    driver_->settings().Set(f, o);
+    driver_->PrinterSettingsChanged();
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE DrvUpdateUISetting(PVOID pci, PVOID optItem, DWORD previousSelection,
+                                               DWORD mode) override {
+    UIObjectHost* host = UIObjectHost::FromUIObject(pci);
+    if (host == nullptr) return E_INVALIDARG;
+    return host->UpdateUISetting(optItem, previousSelection, mode) ? S_OK : E_FAIL;
+  }
+};
+
+// Writes an attribute value with the size probe of the attribute queries.
+HRESULT AnswerAttribute(DWORD type, const void* data, DWORD size, PDWORD dataType, PBYTE out, DWORD outSize,
+                        PDWORD needed) {
+  if (needed == nullptr) return E_INVALIDARG;
+  if (dataType != nullptr) *dataType = type;
+  *needed = size;
+  if (out == nullptr || outSize < size) return E_OUTOFMEMORY;
+  std::memcpy(out, data, size);
+  return S_OK;
+}
+
+HRESULT AnswerText(const std::u16string& text, PDWORD dataType, PBYTE out, DWORD outSize, PDWORD needed) {
+  return AnswerAttribute(oem::kADT_UNICODE, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)),
+                         dataType, out, outSize, needed);
+}
+HRESULT AnswerAscii(const std::string& text, PDWORD dataType, PBYTE out, DWORD outSize, PDWORD needed) {
+  return AnswerAttribute(oem::kADT_ASCII, text.c_str(), static_cast<DWORD>(text.size() + 1), dataType, out, outSize,
+                         needed);
+}
+HRESULT AnswerInt(int32_t value, PDWORD dataType, PBYTE out, DWORD outSize, PDWORD needed) {
+  return AnswerAttribute(oem::kADT_INT, &value, sizeof(value), dataType, out, outSize, needed);
+}
+HRESULT AnswerBool(bool value, PDWORD dataType, PBYTE out, DWORD outSize, PDWORD needed) {
+  BOOL b = value ? TRUE : FALSE;
+  return AnswerAttribute(oem::kADT_BOOL, &b, sizeof(b), dataType, out, outSize, needed);
+}
+HRESULT AnswerSize(const Pair& p, PDWORD dataType, PBYTE out, DWORD outSize, PDWORD needed) {
+  SIZE s{p.x, p.y};
+  return AnswerAttribute(oem::kADT_SIZE, &s, sizeof(s), dataType, out, outSize, needed);
+}
+
+bool NameText(const DisplayName& n, std::u16string& text) {
+  if (!n.IsResource()) {
+    text = n.text;
+    return true;
+  }
+  const char16_t* s = CoreString(n.resourceId);
+  if (s == nullptr) return false;
+  text = s;
+  return true;
+}
+
+class CoreHelper final : public ComObject<oem::IPrintCoreHelper> {
+ public:
+  explicit CoreHelper(std::shared_ptr<CoreDriver> d) : ComObject(std::move(d), oem::IID_IPrintCoreHelper) {}
+
+  HRESULT STDMETHODCALLTYPE GetOption(const DEVMODEW* devmode, DWORD, PCSTR feature, PCSTR* option) override {
+    if (devmode != nullptr) return E_NOTIMPL;
+    if (feature == nullptr || option == nullptr) return E_INVALIDARG;
+    int f = desc().FindFeature(feature);
+    if (f < 0) return E_INVALIDARG;
+    *option = desc().features[static_cast<size_t>(f)].options[static_cast<size_t>(Target().settings->Get(f))].keyword.c_str();
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE SetOptions(DEVMODEW* devmode, DWORD, BOOL resolveConflicts,
+                                       const oem::PRINT_FEATURE_OPTION* pairs, DWORD count, PDWORD written,
+                                       PDWORD result) override {
+    if (written != nullptr) *written = 0;
+    if (devmode != nullptr) return E_NOTIMPL;
+    if (pairs == nullptr || count == 0) return E_INVALIDARG;
+    Where t = Target();
+    std::vector<std::pair<int, int>> resolved;
+    for (DWORD i = 0; i < count; ++i) {
+      if (pairs[i].pszFeature == nullptr || pairs[i].pszOption == nullptr) return E_INVALIDARG;
+      int f = desc().FindFeature(pairs[i].pszFeature);
+      if (f < 0 || !InScope(desc().features[static_cast<size_t>(f)], t.editable)) return E_INVALIDARG;
+      int o = desc().features[static_cast<size_t>(f)].FindOption(pairs[i].pszOption);
+      if (o < 0) return E_INVALIDARG;
+      resolved.emplace_back(f, o);
+    }
+    std::vector<int> before = t.settings->Selected();
+    std::vector<int> fixed;
+    for (auto [f, o] : resolved) {
+      t.settings->Set(f, o);
+      fixed.push_back(f);
+    }
+    const ConstraintIndex& ci = driver_->constraints();
+    ConstraintIndex::Outcome outcome;
+    if (resolveConflicts)
+      outcome = ci.Resolve(*t.settings, fixed, t.editable, t.by);
+    else
+      outcome = ci.AnyConflict(t.settings->Selected(), t.by) ? ConstraintIndex::Outcome::Remained
+                                                             : ConstraintIndex::Outcome::NoConflict;
+    if (t.tree != nullptr) {
+      t.tree->SyncItemsFromSettings();
+    } else {
+      bool printerChanged = false;
+      for (size_t f = 0; f < before.size(); ++f)
+        if (before[f] != t.settings->Selected()[f] && desc().features[f].IsPrinterSticky()) printerChanged = true;
+      if (printerChanged) driver_->PrinterSettingsChanged();
+    }
+    if (written != nullptr) *written = count;
+    if (result != nullptr)
+      *result = outcome == ConstraintIndex::Outcome::NoConflict ? KV_SETOPTIONS_RESULT_NO_CONFLICT
+                : outcome == ConstraintIndex::Outcome::Resolved ? KV_SETOPTIONS_RESULT_CONFLICT_RESOLVED
+                                                                : KV_SETOPTIONS_RESULT_CONFLICT_REMAINED;
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE EnumConstrainedOptions(const DEVMODEW* devmode, DWORD, PCSTR feature, PCSTR** list,
+                                                   DWORD* count) override {
+    if (devmode != nullptr) return E_NOTIMPL;
+    if (feature == nullptr || list == nullptr || count == nullptr) return E_INVALIDARG;
+    *list = nullptr;
+    *count = 0;
+    int f = desc().FindFeature(feature);
+    if (f < 0) return E_INVALIDARG;
+    Where t = Target();
+    std::vector<PCSTR> out;
+    const Feature& feat = desc().features[static_cast<size_t>(f)];
+    for (size_t o = 0; o < feat.options.size(); ++o)
+      if (driver_->constraints().IsConstrained(t.settings->Selected(), {f, static_cast<int>(o)}, t.by))
+        out.push_back(feat.options[o].keyword.c_str());
+    if (out.empty()) return S_OK;
+    lists_.push_back(std::move(out));
+    *list = lists_.back().data();
+    *count = static_cast<DWORD>(lists_.back().size());
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE WhyConstrained(const DEVMODEW* devmode, DWORD, PCSTR feature, PCSTR option,
+                                           const oem::PRINT_FEATURE_OPTION** reasons, DWORD* count) override {
+    if (devmode != nullptr) return E_NOTIMPL;
+    if (feature == nullptr || option == nullptr || reasons == nullptr || count == nullptr) return E_INVALIDARG;
+    *reasons = nullptr;
+    *count = 0;
+    int f = desc().FindFeature(feature);
+    if (f < 0) return E_INVALIDARG;
+    int o = desc().features[static_cast<size_t>(f)].FindOption(option);
+    if (o < 0) return E_INVALIDARG;
+    Where t = Target();
+    std::vector<oem::PRINT_FEATURE_OPTION> out;
+    for (const OptionRef& r : driver_->constraints().WhyConstrained(t.settings->Selected(), {f, o}, t.by)) {
+      const Feature& rf = desc().features[static_cast<size_t>(r.feature)];
+      out.push_back({rf.keyword.c_str(), rf.options[static_cast<size_t>(r.option)].keyword.c_str()});
+    }
+    if (out.empty()) return S_OK;
+    reasons_.push_back(std::move(out));
+    *reasons = reasons_.back().data();
+    *count = static_cast<DWORD>(reasons_.back().size());
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE GetGlobalAttribute(PCSTR attribute, PDWORD dataType, PBYTE data, DWORD size,
+                                               PDWORD needed) override {
+    if (attribute == nullptr) return E_INVALIDARG;
+    std::string_view a(attribute);
+    if (a == "GPDFileName")
+      return AnswerText(std::u16string(desc().gpdFileName.begin(), desc().gpdFileName.end()), dataType, data, size,
+                        needed);
+    if (a == "ModelName") return AnswerText(desc().modelName, dataType, data, size, needed);
+    if (a == "MasterUnits") return AnswerSize(desc().masterUnits, dataType, data, size, needed);
+    if (a == "MaxCopies") return AnswerInt(desc().maxCopies, dataType, data, size, needed);
+    return E_INVALIDARG;
+  }
+
+  HRESULT STDMETHODCALLTYPE GetFeatureAttribute(PCSTR feature, PCSTR attribute, PDWORD dataType, PBYTE data,
+                                                DWORD size, PDWORD needed) override {
+    if (feature == nullptr || attribute == nullptr) return E_INVALIDARG;
+    const Feature* f = desc().Find(feature);
+    if (f == nullptr) return E_INVALIDARG;
+    std::string_view a(attribute);
+    if (a == "DisplayName") {
+      std::u16string text;
+      if (!NameText(f->name, text)) return E_FAIL;
+      return AnswerText(text, dataType, data, size, needed);
+    }
+    if (a == "DefaultOption")
+      return AnswerAscii(f->options[static_cast<size_t>(f->defaultOption)].keyword, dataType, data, size, needed);
+    if (a == "FeatureType") {
+      const char* t = f->type == FeatureType::Printer ? "PRINTER_PROPERTY"
+                      : f->type == FeatureType::Job   ? "JOB_PROPERTY"
+                                                      : "DOC_PROPERTY";
+      return AnswerAscii(t, dataType, data, size, needed);
+    }
+    if (a == "UIType") return AnswerAscii("PickOne", dataType, data, size, needed);
+    if (a == "ConcealFromUI?") return AnswerBool(f->concealed, dataType, data, size, needed);
+    if (a == "Installable?") return AnswerBool(f->installSwitch >= 0, dataType, data, size, needed);
+    return E_INVALIDARG;
+  }
+
+  HRESULT STDMETHODCALLTYPE GetOptionAttribute(PCSTR feature, PCSTR option, PCSTR attribute, PDWORD dataType,
+                                               PBYTE data, DWORD size, PDWORD needed) override {
+    if (feature == nullptr || option == nullptr || attribute == nullptr) return E_INVALIDARG;
+    const Feature* f = desc().Find(feature);
+    if (f == nullptr) return E_INVALIDARG;
+    int oi = f->FindOption(option);
+    if (oi < 0) return E_INVALIDARG;
+    const Option& o = f->options[static_cast<size_t>(oi)];
+    std::string_view a(attribute);
+    if (a == "DisplayName") {
+      std::u16string text;
+      if (!NameText(o.name, text)) return E_FAIL;
+      return AnswerText(text, dataType, data, size, needed);
+    }
+    if (a == "OptionID" && o.optionId != 0) return AnswerInt(o.optionId, dataType, data, size, needed);
+    const std::optional<Pair>* p = a == "PageDimensions"    ? &o.pageDimensions
+                                   : a == "PrintableArea"   ? &o.printableArea
+                                   : a == "PrintableOrigin" ? &o.printableOrigin
+                                   : a == "DPI"             ? &o.dpi
+                                                            : nullptr;
+    if (p != nullptr && p->has_value()) return AnswerSize(**p, dataType, data, size, needed);
+    return E_INVALIDARG;
+  }
+
+  HRESULT STDMETHODCALLTYPE EnumFeatures(PCSTR** list, DWORD* count) override {
+    if (list == nullptr || count == nullptr) return E_INVALIDARG;
+    if (features_.empty())
+      for (const Feature& f : desc().features) features_.push_back(f.keyword.c_str());
+    *list = features_.data();
+    *count = static_cast<DWORD>(features_.size());
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE EnumOptions(PCSTR feature, PCSTR** list, DWORD* count) override {
+    if (feature == nullptr || list == nullptr || count == nullptr) return E_INVALIDARG;
+    int f = desc().FindFeature(feature);
+    if (f < 0) return E_INVALIDARG;
+    std::vector<PCSTR>& opts = options_[f];
+    if (opts.empty())
+      for (const Option& o : desc().features[static_cast<size_t>(f)].options) opts.push_back(o.keyword.c_str());
+    *list = opts.data();
+    *count = static_cast<DWORD>(opts.size());
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE GetFontSubstitution(PCWSTR trueTypeFont, PCWSTR* deviceFont) override {
+    if (trueTypeFont == nullptr || deviceFont == nullptr) return E_INVALIDARG;
+    auto& table = driver_->FontSubstitutions();
+    auto it = table.find(trueTypeFont);
+    if (it == table.end()) {
+      *deviceFont = nullptr;
+      return E_FAIL;
+    }
+    *deviceFont = it->second.c_str();
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE SetFontSubstitution(PCWSTR trueTypeFont, PCWSTR deviceFont) override {
+    if (trueTypeFont == nullptr) return E_INVALIDARG;
+    auto& table = driver_->FontSubstitutions();
+    if (deviceFont == nullptr)
+      table.erase(trueTypeFont);
+    else
+      table[trueTypeFont] = deviceFont;
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE CreateInstanceOfMSXMLObject(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID* ppv) override {
+    if (ppv != nullptr) *ppv = nullptr;
+    return E_NOTIMPL;
+  }
+
+ private:
+  struct Where {
+    Settings* settings;
+    OptionTree* tree;
+    Scope editable;
+    Scope by;
+  };
+  // The settings the helper works on: the open tree's, else the driver's own.
+  Where Target() {
+    if (OptionTree* tree = driver_->ActiveTree())
+      return {&tree->settings(), tree, tree->EditScope(),
+              tree->kind() == TreeKind::Device ? Scope::Printer : Scope::All};
+    return {&driver_->settings(), nullptr, Scope::All, Scope::All};
+  }
+  const PrinterDescription& desc() const { return driver_->description(); }
+
+  // Lists handed out stay valid while the helper lives.
+  std::vector<PCSTR> features_;
+  std::map<int, std::vector<PCSTR>> options_;
+  std::deque<std::vector<PCSTR>> lists_;
+  std::deque<std::vector<oem::PRINT_FEATURE_OPTION>> reasons_;
+};
+
+}  // namespace
+
+IUnknown* CoreDriver::NewDriverUI() { return new DriverUI(shared_from_this()); }
+IUnknown* CoreDriver::NewCoreHelper() { return new CoreHelper(shared_from_this()); }
+
+}  // namespace kv::printcore
