@@ -424,6 +424,7 @@ class Reader {
         ReadFeature(kw, ExpectSymbol(kw, v));
         continue;
       }
+      if (k == "Option") Fail(kw.line, "*Option stands only inside a *Feature");
       if (block) {
         SkipBlock(kw.line);
         continue;
