@@ -44,6 +44,9 @@ std::vector<OptionRef> ConstraintIndex::WhyConstrained(const std::vector<int>& s
     for (const OptionRef& m : members)
       if (!(m == option)) add(m);
   }
+  std::sort(why.begin(), why.end(), [](const OptionRef& a, const OptionRef& b) {
+    return a.feature != b.feature ? a.feature < b.feature : a.option < b.option;
+  });
   return why;
 }
 

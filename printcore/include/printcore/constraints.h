@@ -14,7 +14,8 @@ class ConstraintIndex {
   explicit ConstraintIndex(const PrinterDescription& desc);
 
   // The selected options that exclude `option` (a pair constraint with it, or the other
-  // members of an invalid combination that are all selected), each once. Only selections of
+  // members of an invalid combination that are all selected), each once, in description
+  // order. Only selections of
   // features within `by` count; the option's own feature never does.
   std::vector<OptionRef> WhyConstrained(const std::vector<int>& selected, OptionRef option,
                                         Scope by = Scope::All) const;
