@@ -16,6 +16,7 @@
 #include "platform/registry.h"
 #include "platform/com.h"
 #include "platform/oleauto.h"
+#include "platform/msxml.h"
 #include "platform/styles.h"
 #include "platform/compstui.h"
 #include "platform/oemdata.h"
