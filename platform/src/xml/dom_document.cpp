@@ -10,7 +10,7 @@
 #include <cerrno>
 
 #include "dom_nodes.h"
-#include "xml_paths.h"
+#include "platform/host/paths.h"
 
 namespace kv::xml {
 
@@ -431,7 +431,7 @@ HRESULT Document::load(VARIANT source, VARIANT_BOOL* isSuccessful) {
   url_ = path;
   const std::string url = ToUtf8(path);
   std::string bytes;
-  const std::string host = HostPathOf(path);
+  const std::string host = kv::host::ToHostPath(path);
   const HRESULT read = host.empty() ? HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) : ReadWholeFile(host, &bytes);
   if (FAILED(read)) {
     Install(NewEmptyState());
@@ -486,7 +486,7 @@ HRESULT Document::loadXML(BSTR xml, VARIANT_BOOL* isSuccessful) {
 HRESULT Document::save(VARIANT destination) {
   std::u16string path;
   if (!VariantPath(destination, &path) || path.empty()) return E_INVALIDARG;
-  const std::string host = HostPathOf(path);
+  const std::string host = kv::host::ToHostPath(path);
   if (host.empty()) return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
   xmlDocPtr doc = state_->doc;
   const bool declared_encoding = state_->declaration && doc->encoding;

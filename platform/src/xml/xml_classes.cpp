@@ -1,8 +1,10 @@
 // The XML classes the platform serves, and their class factories.
 #include <atomic>
+#include <utility>
 
 #include "dom_document.h"
 #include "namespace_manager.h"
+#include "platform/host/com.h"
 #include "platform/host/xml.h"
 
 namespace kv::host {
@@ -57,6 +59,23 @@ class XmlClassFactory final : public IClassFactory {
   std::atomic<ULONG> refs_{1};
   XmlClass kind_;
 };
+
+// The XML classes belong to the platform: CoCreateInstance finds them from the moment
+// the library is loaded, with nothing to register.
+const bool kClassesRegistered = [] {
+  const std::pair<const CLSID*, XmlClass> classes[] = {
+      {&CLSID_DOMDocument, XmlClass::LegacyDocument},       {&CLSID_DOMDocument30, XmlClass::LegacyDocument},
+      {&CLSID_DOMDocument40, XmlClass::ModernDocument},     {&CLSID_DOMDocument60, XmlClass::ModernDocument},
+      {&CLSID_MXNamespaceManager40, XmlClass::NamespaceManager},
+      {&CLSID_MXNamespaceManager60, XmlClass::NamespaceManager},
+  };
+  for (const auto& [clsid, kind] : classes) {
+    auto* factory = new XmlClassFactory(kind);
+    RegisterClassFactory(*clsid, factory);
+    factory->Release();
+  }
+  return true;
+}();
 
 }  // namespace
 
