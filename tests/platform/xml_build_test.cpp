@@ -183,6 +183,23 @@ TEST(XmlBuild, NodeObjectsOutliveTheirPlace) {
   EXPECT_EQ(owner.get(), static_cast<IXMLDOMDocument*>(other.get()));
 }
 
+// A node whose prefixes are declared above it in its old document keeps them when it
+// moves to another document that outlives the first.
+TEST(XmlBuild, MovedNodeKeepsItsNamespaces) {
+  auto target = Parse(u"<t/>");
+  Com<IXMLDOMNode> moved;
+  {
+    auto source = Parse(u"<r xmlns:p='urn:p' xmlns:q='urn:q'><p:b q:k='v'><p:c/></p:b></r>");
+    ASSERT_EQ(source->selectSingleNode(Bstr(u"r/p:b"), moved.Out()), S_OK);
+    Append(Root(target.get()).get(), moved.get());
+  }
+  EXPECT_EQ(XmlOf(target.get()), u"<t><p:b xmlns:p=\"urn:p\" xmlns:q=\"urn:q\" q:k=\"v\"><p:c/></p:b></t>\r\n");
+  Bstr uri;
+  ASSERT_EQ(moved->get_namespaceURI(uri.Out()), S_OK);
+  EXPECT_EQ(uri.str(), u"urn:p");
+  EXPECT_EQ(XmlOf(moved.get()), u"<p:b xmlns:p=\"urn:p\" xmlns:q=\"urn:q\" q:k=\"v\"><p:c/></p:b>");
+}
+
 TEST(XmlBuild, ReloadKeepsOldNodesUsable) {
   auto doc = Parse(u"<r><a>old</a></r>");
   Com<IXMLDOMNode> a;

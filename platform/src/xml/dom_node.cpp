@@ -281,18 +281,22 @@ HRESULT NodeCore::InsertAt(IXMLDOMNode* newChild, xmlNodePtr ref) {
     for (IXMLDOMNode* w : held) w->Release();
   };
   int elements = 0;
+  xmlNodePtr element = nullptr;
   for (NodeCore* m : moving) {
     xmlNodePtr mn = m->node();
     if (!MayContain(node_->type, mn->type) || IsAncestorOrSelf(mn, node_)) {
       release();
       return E_FAIL;
     }
-    if (mn->type == XML_ELEMENT_NODE) ++elements;
+    if (mn->type == XML_ELEMENT_NODE) {
+      ++elements;
+      element = mn;
+    }
   }
   if (node_->type == XML_DOCUMENT_NODE && elements > 0) {
     // One document element only.
     xmlNodePtr root = xmlDocGetRootElement(state_->doc);
-    if (elements > 1 || (root && root != moving.front()->node())) {
+    if (elements > 1 || (root && root != element)) {
       release();
       return E_FAIL;
     }

@@ -111,7 +111,8 @@ xmlDocPtr ParseDocument(std::string_view bytes, const std::string& url, const Pa
   if (!doc) {
     if (error->code == 0) {
       error->code = kParseFailed;
-      error->reason = bytes.empty() ? u"XML document must have a top level element." : u"The document is not well-formed.";
+      error->reason =
+          bytes.empty() ? u"XML document must have a top level element." : u"The document is not well-formed.";
     }
     const bool utf16 = bytes.size() >= 2 && (static_cast<unsigned char>(bytes[0]) >= 0xFE || bytes[1] == 0);
     if (!utf16) error->source_text = SourceLine(bytes, error->line);

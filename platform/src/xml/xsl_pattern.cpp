@@ -39,7 +39,9 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 bool Tokenize(std::string_view s, std::vector<Token>* out) {
   size_t i = 0;
-  auto push = [out](Tok k, std::string text = {}, bool folded = false) { out->push_back({k, std::move(text), folded}); };
+  auto push = [out](Tok k, std::string text = {}, bool folded = false) {
+    out->push_back({k, std::move(text), folded});
+  };
   while (i < s.size()) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
@@ -119,7 +121,8 @@ bool Tokenize(std::string_view s, std::vector<Token>* out) {
       if (end == std::string_view::npos) return false;
       push(Tok::Literal, std::string(s.substr(i + 1, end - i - 1)));
       i = end + 1;
-    } else if (IsDigit(c) || c == '.' || (c == '-' && i + 1 < s.size() && IsDigit(static_cast<unsigned char>(s[i + 1])))) {
+    } else if (IsDigit(c) || c == '.' ||
+               (c == '-' && i + 1 < s.size() && IsDigit(static_cast<unsigned char>(s[i + 1])))) {
       const size_t start = i;
       if (c == '-') ++i;
       while (i < s.size() && IsDigit(static_cast<unsigned char>(s[i]))) ++i;
