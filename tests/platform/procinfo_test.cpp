@@ -318,6 +318,113 @@ TEST_F(ProcInfoTest, NumberFormatSizesAndErrors) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
+SYSTEMTIME At(WORD y, WORD mo, WORD d, WORD h = 0, WORD mi = 0, WORD sec = 0) {
+  SYSTEMTIME t{};
+  t.wYear = y;
+  t.wMonth = mo;
+  t.wDay = d;
+  t.wHour = h;
+  t.wMinute = mi;
+  t.wSecond = sec;
+  t.wDayOfWeek = 5;  // wrong on purpose: it is not read
+  return t;
+}
+
+u16string Date(LCID lcid, DWORD flags, const SYSTEMTIME& t, const WCHAR* picture) {
+  WCHAR buf[64];
+  return GetDateFormatW(lcid, flags, &t, picture, buf, 64) ? u16string(buf) : u"<error>";
+}
+
+u16string Time(LCID lcid, DWORD flags, const SYSTEMTIME& t, const WCHAR* picture) {
+  WCHAR buf[64];
+  return GetTimeFormatW(lcid, flags, &t, picture, buf, 64) ? u16string(buf) : u"<error>";
+}
+
+TEST_F(ProcInfoTest, DateFormats) {
+  SYSTEMTIME t = At(2006, 3, 7);
+  struct Case {
+    LCID lcid;
+    DWORD flags;
+    const WCHAR* picture;
+    const char16_t* text;
+  } cases[] = {
+      {0x0409, 0, nullptr, u"3/7/2006"},
+      {LOCALE_USER_DEFAULT, DATE_SHORTDATE | LOCALE_NOUSEROVERRIDE, nullptr, u"3/7/2006"},
+      {0x040B, 0, nullptr, u"7.3.2006"},
+      {0x0407, 0, nullptr, u"07.03.2006"},
+      {0x0411, 0, nullptr, u"2006/03/07"},
+      {0x041D, 0, nullptr, u"2006-03-07"},
+      {0x0409, DATE_LONGDATE, nullptr, u"Tuesday, March 7, 2006"},
+      {0x0409, DATE_YEARMONTH, nullptr, u"March 2006"},
+      {0x0409, 0, u"ddd MMM yy", u"Tue Mar 06"},
+      {0x0409, 0, u"y/yyyy gg", u"6/2006 A.D."},
+      {0x0409, 0, u"'Day' d 'o''clock' ''", u"Day 7 o'clock '"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Date(c.lcid, c.flags, t, c.picture), c.text);
+  EXPECT_EQ(Date(0x0409, 0, At(2004, 2, 29), u"dddd"), u"Sunday");
+  EXPECT_EQ(Date(0x0409, 0, At(1601, 1, 1), u"dddd"), u"Monday");
+}
+
+TEST_F(ProcInfoTest, DateFormatErrors) {
+  SYSTEMTIME good = At(2006, 3, 7);
+  struct Case {
+    DWORD flags;
+    SYSTEMTIME date;
+    const WCHAR* picture;
+    DWORD error;
+  } cases[] = {
+      {DATE_SHORTDATE, good, u"d", ERROR_INVALID_FLAGS},
+      {DATE_SHORTDATE | DATE_LONGDATE, good, nullptr, ERROR_INVALID_FLAGS},
+      {0x100, good, nullptr, ERROR_INVALID_FLAGS},
+      {0, At(2006, 13, 1), nullptr, ERROR_INVALID_PARAMETER},
+      {0, At(2005, 2, 29), nullptr, ERROR_INVALID_PARAMETER},
+      {0, At(2006, 4, 31), nullptr, ERROR_INVALID_PARAMETER},
+      {0, At(1600, 1, 1), nullptr, ERROR_INVALID_PARAMETER},
+  };
+  WCHAR buf[32];
+  for (const auto& c : cases) {
+    SetLastError(0);
+    EXPECT_EQ(GetDateFormatW(0x0409, c.flags, &c.date, c.picture, buf, 32), 0);
+    EXPECT_EQ(GetLastError(), c.error);
+  }
+  EXPECT_EQ(GetDateFormatW(0x0409, 0, &good, nullptr, nullptr, 0), 9);
+  SetLastError(0);
+  EXPECT_EQ(GetDateFormatW(0x0409, 0, &good, nullptr, buf, 8), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(GetDateFormatW(0x1C07, 0, &good, nullptr, buf, 32), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(ProcInfoTest, TimeFormats) {
+  SYSTEMTIME pm = At(2006, 3, 7, 14, 5, 9);
+  SYSTEMTIME midnight = At(2006, 3, 7, 0, 30, 0);
+  struct Case {
+    LCID lcid;
+    DWORD flags;
+    const SYSTEMTIME& time;
+    const WCHAR* picture;
+    const char16_t* text;
+  } cases[] = {
+      {0x0409, 0, pm, nullptr, u"2:05:09 PM"},
+      {0x0409, 0, midnight, nullptr, u"12:30:00 AM"},
+      {0x0409, TIME_NOSECONDS, pm, nullptr, u"2:05 PM"},
+      {0x0409, TIME_NOMINUTESORSECONDS, pm, nullptr, u"2 PM"},
+      {0x0409, TIME_NOTIMEMARKER, pm, nullptr, u"2:05:09"},
+      {0x0409, TIME_FORCE24HOURFORMAT, pm, nullptr, u"14:05:09"},
+      {0x0407, 0, pm, nullptr, u"14:05:09"},
+      {0x040B, TIME_NOSECONDS, pm, nullptr, u"14.05"},
+      {0x0412, TIME_NOTIMEMARKER, pm, nullptr, u"2:05:09"},
+      {0x0409, 0, pm, u"HH'h'mm t", u"14h05 P"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Time(c.lcid, c.flags, c.time, c.picture), c.text);
+  SYSTEMTIME bad = At(2006, 3, 7, 24, 0, 0);
+  SetLastError(0);
+  WCHAR buf[32];
+  EXPECT_EQ(GetTimeFormatW(0x0409, 0, &bad, nullptr, buf, 32), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(GetTimeFormatW(0x0409, 0, &pm, nullptr, nullptr, 0), 11);
+}
+
 TEST_F(ProcInfoTest, EnvironmentIsEmptyUntilSet) {
   WCHAR buf[32];
   SetLastError(0);

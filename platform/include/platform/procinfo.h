@@ -199,6 +199,28 @@ static_assert(sizeof(NUMBERFMTW) == 40, "NUMBERFMTW layout");
 KV_EXTERN_C KV_API int WINAPI GetNumberFormatW(LCID locale, DWORD flags, LPCWSTR value, const NUMBERFMTW* format,
                                                LPWSTR out, int cch_out);
 
+#define DATE_SHORTDATE 0x00000001
+#define DATE_LONGDATE 0x00000002
+#define DATE_USE_ALT_CALENDAR 0x00000004
+#define DATE_YEARMONTH 0x00000008
+#define DATE_LTRREADING 0x00000010
+#define DATE_RTLREADING 0x00000020
+#define TIME_NOMINUTESORSECONDS 0x00000001
+#define TIME_NOSECONDS 0x00000002
+#define TIME_NOTIMEMARKER 0x00000004
+#define TIME_FORCE24HOURFORMAT 0x00000008
+
+// Date pictures: d dd ddd dddd, M MM MMM MMMM, y yy yyyy, g gg, text in single quotes.
+// Without a picture the locale's short date is used (DATE_LONGDATE: "dddd, MMMM d,
+// yyyy"; DATE_YEARMONTH: "MMMM yyyy"). Day and month names are English in every locale.
+// date NULL: the current local time. The day of the week is computed, not read.
+KV_EXTERN_C KV_API int WINAPI GetDateFormatW(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCWSTR format,
+                                             LPWSTR out, int cch_out);
+// Time pictures: h hh H HH m mm s ss t tt, text in single quotes; without a picture the
+// locale's time format. Dropped fields take the separator before them along.
+KV_EXTERN_C KV_API int WINAPI GetTimeFormatW(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCWSTR format,
+                                             LPWSTR out, int cch_out);
+
 // ---- Environment -------------------------------------------------------------------------
 
 // Returns the length without terminator, or the size needed with it when the buffer is
