@@ -49,6 +49,8 @@ BOOL PinModule(LPCSTR pszModulePath) {
                        DUPLICATE_SAME_ACCESS))
     g_PinState.hWatchedThread = nullptr;
   g_PinState.dwPeriod = kPinPeriodMs;
+  // Each watch starts unmarked: the first period after loading counts.
+  g_PinState.lBusyCount = 0;
 
   g_PinState.hWatcherThread = CreateThread(nullptr, kWatcherStackSize, DelayedUnloadThreadProc, &g_PinState, 0,
                                            &g_PinState.dwWatcherThreadId);

@@ -42,14 +42,16 @@ Built KindOf(IUnknown* object) {
 class PluginModuleTest : public testing::Test {
  protected:
   void SetUp() override {
-    module_ = LoadLibraryW(kvtest::PluginPath().c_str());
+    module_ = kvtest::LoadPlugin();
     ASSERT_NE(module_, nullptr);
     exports_ = kvtest::GetExports(module_);
     ASSERT_NE(exports_.DllGetClassObject, nullptr);
     ASSERT_NE(exports_.DllCanUnloadNow, nullptr);
   }
   void TearDown() override {
-    if (module_) EXPECT_TRUE(kvtest::UnloadPlugin(module_));
+    if (module_) {
+      EXPECT_TRUE(kvtest::UnloadPlugin(module_));
+    }
   }
 
   IClassFactory* Factory(REFCLSID clsid) {
@@ -125,6 +127,8 @@ struct CreateCase {
   HRESULT hr;
   Built built;
 };
+
+void PrintTo(const CreateCase& c, std::ostream* os) { *os << c.name; }
 
 class CreateInstanceTest : public PluginModuleTest, public testing::WithParamInterface<CreateCase> {};
 

@@ -46,7 +46,7 @@ class ModulePinTest : public testing::Test {
 };
 
 TEST_F(ModulePinTest, ModuleNeverCalledDropsItsPinAfterOnePeriod) {
-  HMODULE module = LoadLibraryW(kvtest::PluginPath().c_str());
+  HMODULE module = kvtest::LoadPlugin();
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(ModuleRefCount(module), 2) << "the pin is the module's second reference";
 
@@ -62,7 +62,7 @@ TEST_F(ModulePinTest, ModuleNeverCalledDropsItsPinAfterOnePeriod) {
 }
 
 TEST_F(ModulePinTest, CallsInEveryPeriodKeepThePinUntilAPeriodWithout) {
-  HMODULE module = LoadLibraryW(kvtest::PluginPath().c_str());
+  HMODULE module = kvtest::LoadPlugin();
   ASSERT_NE(module, nullptr);
   IPrintOemUI2* plugin = CreatePlugin(module);
   ASSERT_NE(plugin, nullptr);
@@ -98,7 +98,7 @@ TEST_F(ModulePinTest, PinGoesWhenTheLoadingThreadEndsEvenWhileBusy) {
       nullptr, 0,
       [](LPVOID param) -> DWORD {
         auto* l = static_cast<Loaded*>(param);
-        l->module = LoadLibraryW(kvtest::PluginPath().c_str());
+        l->module = kvtest::LoadPlugin();
         if (IPrintOemUI2* plugin = l->module ? CreatePlugin(l->module) : nullptr) {
           DWORD value = 0;
           DWORD needed = 0;

@@ -30,6 +30,8 @@ struct GetInfoCase {
   DWORD last_error;    // kUntouched: not set
 };
 
+void PrintTo(const GetInfoCase& c, std::ostream* os) { *os << c.name; }
+
 class GetInfoTest : public testing::TestWithParam<GetInfoCase> {};
 
 TEST_P(GetInfoTest, Answers) {

@@ -1,5 +1,7 @@
 #include "core/plugin_module.h"
 
+#include <dlfcn.h>
+
 #include <thread>
 
 #include "platform/host/clock.h"
@@ -10,6 +12,16 @@ namespace kvtest {
 std::u16string PluginPath() {
   std::string path = std::string(KV_BUILD_MODULE_DIR) + "/KVDRVUI.DLL";
   return std::u16string(path.begin(), path.end());
+}
+
+HMODULE LoadPlugin() {
+  HMODULE module = LoadLibraryW(PluginPath().c_str());
+  static void* keep_mapped = nullptr;
+  if (module && !keep_mapped) {
+    std::string path = std::string(KV_BUILD_MODULE_DIR) + "/KVDRVUI.DLL";
+    keep_mapped = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  }
+  return module;
 }
 
 PluginExports GetExports(HMODULE module) {

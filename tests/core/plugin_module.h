@@ -12,6 +12,12 @@ namespace kvtest {
 // The built module's path (a host path, which the loader takes as it stands).
 std::u16string PluginPath();
 
+// LoadLibraryW of the built module. The module also stays mapped in the test process
+// after the platform has unloaded it: the platform's FreeLibraryAndExitThread gives up
+// the watcher's reference before that thread has finished unwinding through the
+// module's code, so a last FreeLibrary by the test could unmap it under the watcher.
+HMODULE LoadPlugin();
+
 // The module's two COM exports.
 struct PluginExports {
   LPFNGETCLASSOBJECT DllGetClassObject = nullptr;

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Run {
+struct RunResult {
   int exit_code = -1;
   std::string output;  // stdout and stderr together
 };
@@ -29,9 +29,9 @@ class KvhostTest : public testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(state_); }
 
-  Run Kvhost(const std::string& args) {
+  RunResult Kvhost(const std::string& args) {
     std::string command = Quote(KV_HOST_EXE) + " --state " + Quote(state_.string()) + " " + args + " 2>&1";
-    Run run;
+    RunResult run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> chunk;
@@ -46,7 +46,7 @@ class KvhostTest : public testing::Test {
 };
 
 TEST_F(KvhostTest, LoadShowsThePluginsAnswers) {
-  Run run = Kvhost("load");
+  RunResult run = Kvhost("load");
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_NE(run.output.find("signature: IUVK\n"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("interface version: 0x00010000\n"), std::string::npos) << run.output;
@@ -55,7 +55,7 @@ TEST_F(KvhostTest, LoadShowsThePluginsAnswers) {
 }
 
 TEST_F(KvhostTest, LoadOfAMissingModuleFails) {
-  Run run = Kvhost("load --module " + Quote((state_ / "NOSUCH.DLL").string()));
+  RunResult run = Kvhost("load --module " + Quote((state_ / "NOSUCH.DLL").string()));
   EXPECT_EQ(run.exit_code, 1) << run.output;
   EXPECT_NE(run.output.find("cannot load"), std::string::npos) << run.output;
 }
@@ -63,14 +63,14 @@ TEST_F(KvhostTest, LoadOfAMissingModuleFails) {
 TEST_F(KvhostTest, BadCommandLinesAreUsageErrors) {
   for (const char* args : {"", "frobnicate", "load extra", "load --module", "load --bogus", "reg", "reg export",
                            "--state"}) {
-    Run run = Kvhost(args);
+    RunResult run = Kvhost(args);
     EXPECT_EQ(run.exit_code, 2) << "kvhost " << args << "\n" << run.output;
     EXPECT_NE(run.output.find("kvhost"), std::string::npos) << "kvhost " << args << "\n" << run.output;
   }
 }
 
 TEST_F(KvhostTest, HelpListsTheCommands) {
-  Run run = Kvhost("--help");
+  RunResult run = Kvhost("--help");
   EXPECT_EQ(run.exit_code, 0);
   for (const char* command : {"load", "reg export", "reg import"})
     EXPECT_NE(run.output.find(command), std::string::npos) << command;
@@ -92,7 +92,7 @@ TEST_F(KvhostTest, RegistryImportAndExportGoThroughTheState) {
                f);
     std::fclose(f);
   }
-  Run run = Kvhost("reg import " + Quote(in.string()));
+  RunResult run = Kvhost("reg import " + Quote(in.string()));
   ASSERT_EQ(run.exit_code, 0) << run.output;
 
   // A later run sees what the first one stored.
@@ -110,7 +110,7 @@ TEST_F(KvhostTest, RegistryImportAndExportGoThroughTheState) {
 }
 
 TEST_F(KvhostTest, RegistryErrorsAreReported) {
-  Run run = Kvhost("reg export 'HKCU\\Software\\NoSuchKey'");
+  RunResult run = Kvhost("reg export 'HKCU\\Software\\NoSuchKey'");
   EXPECT_EQ(run.exit_code, 1) << run.output;
   EXPECT_NE(run.output.find("cannot export"), std::string::npos) << run.output;
 
