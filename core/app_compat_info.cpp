@@ -121,7 +121,7 @@ BOOL CAppCompatInfo::InitAppCompatInfo() {
       wCodePage = pPair[1];
     }
     WCHAR szQuery[64];
-    wnsprintfW(szQuery, 64, u"\\StringFileInfo\\%04x%04x\\FileDescription", wLanguage, wCodePage);
+    StringCchPrintfW(szQuery, 64, u"\\StringFileInfo\\%04x%04x\\FileDescription", wLanguage, wCodePage);
     LPVOID pDescription = nullptr;
     UINT cchDescription = 0;
     if (VerQueryValueW(pInfo, szQuery, &pDescription, &cchDescription) && pDescription) {

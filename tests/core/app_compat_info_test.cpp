@@ -52,6 +52,8 @@ struct HostCase {
   DWORD quirks;
 };
 
+void PrintTo(const HostCase& c, std::ostream* os) { *os << c.name; }
+
 class HostProcessTest : public testing::TestWithParam<HostCase> {};
 
 TEST_P(HostProcessTest, LooksTheExecutableUp) {
