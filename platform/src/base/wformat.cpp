@@ -1,6 +1,7 @@
 // The bounded printf-style formatter behind every formatting call of the platform.
 #include "platform/wformat.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -40,7 +41,7 @@ class Sink {
 
 enum class Size { kDefault, kChar, kShort, kLong, kLongLong, kPointer, kInt32, kLongDouble, kWide };
 
-struct Spec {
+struct Field {
   bool left = false, plus = false, space = false, alt = false, zero = false;
   int width = 0;
   int precision = -1;
@@ -54,46 +55,46 @@ bool IsDigit(C c) {
 
 // Pads a body that is made of a prefix (sign, "0x") and digits.
 template <typename C>
-void Emit(Sink<C>& sink, const Spec& spec, const std::string& prefix, const std::string& digits, bool zero_pad) {
+void Emit(Sink<C>& sink, const Field& field, const std::string& prefix, const std::string& digits, bool zero_pad) {
   size_t body = prefix.size() + digits.size();
-  size_t pad = spec.width > 0 && static_cast<size_t>(spec.width) > body ? static_cast<size_t>(spec.width) - body : 0;
-  if (!spec.left && !zero_pad) sink.Repeat(' ', pad);
+  size_t pad = field.width > 0 && static_cast<size_t>(field.width) > body ? static_cast<size_t>(field.width) - body : 0;
+  if (!field.left && !zero_pad) sink.Repeat(' ', pad);
   sink.Append(prefix.data(), prefix.size());
-  if (!spec.left && zero_pad) sink.Repeat('0', pad);
+  if (!field.left && zero_pad) sink.Repeat('0', pad);
   sink.Append(digits.data(), digits.size());
-  if (spec.left) sink.Repeat(' ', pad);
+  if (field.left) sink.Repeat(' ', pad);
 }
 
 template <typename C>
-void EmitText(Sink<C>& sink, const Spec& spec, const C* text, size_t n) {
-  size_t pad = spec.width > 0 && static_cast<size_t>(spec.width) > n ? static_cast<size_t>(spec.width) - n : 0;
-  if (!spec.left) sink.Repeat(' ', pad);
+void EmitText(Sink<C>& sink, const Field& field, const C* text, size_t n) {
+  size_t pad = field.width > 0 && static_cast<size_t>(field.width) > n ? static_cast<size_t>(field.width) - n : 0;
+  if (!field.left) sink.Repeat(' ', pad);
   sink.Append(text, n);
-  if (spec.left) sink.Repeat(' ', pad);
+  if (field.left) sink.Repeat(' ', pad);
 }
 
 template <typename C>
-void FormatInteger(Sink<C>& sink, const Spec& spec, char conv, unsigned long long magnitude, bool negative) {
+void FormatInteger(Sink<C>& sink, const Field& field, char conv, unsigned long long magnitude, bool negative) {
   unsigned base = conv == 'o' ? 8 : ((conv == 'x' || conv == 'X') ? 16 : 10);
   const char* digit_chars = conv == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
   std::string digits;
   for (unsigned long long v = magnitude; v; v /= base) digits.insert(digits.begin(), digit_chars[v % base]);
-  size_t min_digits = spec.precision < 0 ? 1 : static_cast<size_t>(spec.precision);
+  size_t min_digits = field.precision < 0 ? 1 : static_cast<size_t>(field.precision);
   if (digits.size() < min_digits) digits.insert(0, min_digits - digits.size(), '0');
   std::string prefix;
   bool is_signed = conv == 'd' || conv == 'i';
   if (is_signed) {
     if (negative) {
       prefix = "-";
-    } else if (spec.plus) {
+    } else if (field.plus) {
       prefix = "+";
-    } else if (spec.space) {
+    } else if (field.space) {
       prefix = " ";
     }
   }
-  if (spec.alt && base == 16 && magnitude) prefix = conv == 'X' ? "0X" : "0x";
-  if (spec.alt && base == 8 && (digits.empty() || digits[0] != '0')) digits.insert(digits.begin(), '0');
-  Emit(sink, spec, prefix, digits, spec.zero && !spec.left && spec.precision < 0);
+  if (field.alt && base == 16 && magnitude) prefix = conv == 'X' ? "0X" : "0x";
+  if (field.alt && base == 8 && (digits.empty() || digits[0] != '0')) digits.insert(digits.begin(), '0');
+  Emit(sink, field, prefix, digits, field.zero && !field.left && field.precision < 0);
 }
 
 // Text of a finite value in fixed, scientific or hex form with the given precision
@@ -122,23 +123,23 @@ void StripTrailingZeros(std::string& s) {
 }
 
 template <typename C, typename F>
-void FormatFloat(Sink<C>& sink, const Spec& spec, char conv, F value) {
+void FormatFloat(Sink<C>& sink, const Field& field, char conv, F value) {
   bool upper = conv == 'F' || conv == 'E' || conv == 'G' || conv == 'A';
   char lower_conv = static_cast<char>(upper ? conv + ('a' - 'A') : conv);
-  std::string prefix = std::signbit(value) ? "-" : (spec.plus ? "+" : (spec.space ? " " : ""));
+  std::string prefix = std::signbit(value) ? "-" : (field.plus ? "+" : (field.space ? " " : ""));
   F magnitude = std::fabs(value);
   std::string body;
   bool finite = std::isfinite(value);
   if (!finite) {
     body = std::isnan(value) ? "nan" : "inf";
   } else if (lower_conv == 'f') {
-    body = ToChars(magnitude, std::chars_format::fixed, spec.precision < 0 ? 6 : spec.precision);
-    if (spec.alt && body.find('.') == std::string::npos) body += '.';
+    body = ToChars(magnitude, std::chars_format::fixed, field.precision < 0 ? 6 : field.precision);
+    if (field.alt && body.find('.') == std::string::npos) body += '.';
   } else if (lower_conv == 'e') {
-    body = ToChars(magnitude, std::chars_format::scientific, spec.precision < 0 ? 6 : spec.precision);
-    if (spec.alt && body.find('.') == std::string::npos) body.insert(body.find('e'), ".");
+    body = ToChars(magnitude, std::chars_format::scientific, field.precision < 0 ? 6 : field.precision);
+    if (field.alt && body.find('.') == std::string::npos) body.insert(body.find('e'), ".");
   } else if (lower_conv == 'g') {
-    int p = spec.precision < 0 ? 6 : (spec.precision == 0 ? 1 : spec.precision);
+    int p = field.precision < 0 ? 6 : (field.precision == 0 ? 1 : field.precision);
     std::string sci = ToChars(magnitude, std::chars_format::scientific, p - 1);
     int exponent = std::atoi(sci.c_str() + sci.find('e') + 1);
     if (p > exponent && exponent >= -4) {
@@ -146,7 +147,7 @@ void FormatFloat(Sink<C>& sink, const Spec& spec, char conv, F value) {
     } else {
       body = sci;
     }
-    if (spec.alt) {
+    if (field.alt) {
       if (body.find('.') == std::string::npos) {
         size_t e = body.find('e');
         body.insert(e == std::string::npos ? body.size() : e, ".");
@@ -155,14 +156,14 @@ void FormatFloat(Sink<C>& sink, const Spec& spec, char conv, F value) {
       StripTrailingZeros(body);
     }
   } else {  // 'a'
-    body = ToChars(magnitude, std::chars_format::hex, spec.precision);
+    body = ToChars(magnitude, std::chars_format::hex, field.precision);
     prefix += "0x";
   }
   if (upper) {
     for (char& c : body) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (char& c : prefix) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
-  Emit(sink, spec, prefix, body, finite && spec.zero && !spec.left);
+  Emit(sink, field, prefix, body, finite && field.zero && !field.left);
 }
 
 // Text of the other width, converted through the ANSI code page.
@@ -190,56 +191,56 @@ size_t BoundedLength(const S* s, int precision) {
 }
 
 template <typename C>
-void FormatString(Sink<C>& sink, const Spec& spec, const void* arg, bool wide_arg) {
+void FormatString(Sink<C>& sink, const Field& field, const void* arg, bool wide_arg) {
   static const char kNull[] = "(null)";
   if (!arg) {
     std::basic_string<C> text(kNull, kNull + 6);
-    size_t n = spec.precision >= 0 && static_cast<size_t>(spec.precision) < 6 ? static_cast<size_t>(spec.precision) : 6;
-    EmitText(sink, spec, text.data(), n);
+    size_t n = field.precision >= 0 && static_cast<size_t>(field.precision) < 6 ? static_cast<size_t>(field.precision) : 6;
+    EmitText(sink, field, text.data(), n);
     return;
   }
   if constexpr (sizeof(C) == 2) {
     if (wide_arg) {
       auto* s = static_cast<const char16_t*>(arg);
-      EmitText(sink, spec, s, BoundedLength(s, spec.precision));
+      EmitText(sink, field, s, BoundedLength(s, field.precision));
     } else {
       auto* s = static_cast<const char*>(arg);
       std::u16string w = Widen(s, std::strlen(s));
-      if (spec.precision >= 0 && w.size() > static_cast<size_t>(spec.precision)) w.resize(static_cast<size_t>(spec.precision));
-      EmitText(sink, spec, w.data(), w.size());
+      if (field.precision >= 0 && w.size() > static_cast<size_t>(field.precision)) w.resize(static_cast<size_t>(field.precision));
+      EmitText(sink, field, w.data(), w.size());
     }
   } else {
     if (wide_arg) {
       auto* s = static_cast<const char16_t*>(arg);
       std::string a = Narrow(s, std::char_traits<char16_t>::length(s));
-      if (spec.precision >= 0 && a.size() > static_cast<size_t>(spec.precision)) a.resize(static_cast<size_t>(spec.precision));
-      EmitText(sink, spec, a.data(), a.size());
+      if (field.precision >= 0 && a.size() > static_cast<size_t>(field.precision)) a.resize(static_cast<size_t>(field.precision));
+      EmitText(sink, field, a.data(), a.size());
     } else {
       auto* s = static_cast<const char*>(arg);
-      EmitText(sink, spec, s, BoundedLength(s, spec.precision));
+      EmitText(sink, field, s, BoundedLength(s, field.precision));
     }
   }
 }
 
 template <typename C>
-void FormatChar(Sink<C>& sink, const Spec& spec, unsigned value, bool wide_arg) {
+void FormatChar(Sink<C>& sink, const Field& field, unsigned value, bool wide_arg) {
   if constexpr (sizeof(C) == 2) {
     if (wide_arg) {
       char16_t c = static_cast<char16_t>(value);
-      EmitText(sink, spec, &c, 1);
+      EmitText(sink, field, &c, 1);
     } else {
       char c = static_cast<char>(value);
       std::u16string w = Widen(&c, 1);
-      EmitText(sink, spec, w.data(), w.size());
+      EmitText(sink, field, w.data(), w.size());
     }
   } else {
     if (wide_arg) {
       char16_t c = static_cast<char16_t>(value);
       std::string a = Narrow(&c, 1);
-      EmitText(sink, spec, a.data(), a.size());
+      EmitText(sink, field, a.data(), a.size());
     } else {
       char c = static_cast<char>(value);
-      EmitText(sink, spec, &c, 1);
+      EmitText(sink, field, &c, 1);
     }
   }
 }
@@ -263,81 +264,81 @@ int Format(C* out, size_t capacity, const C* format, va_list args) {
       sink.Put(*p++);
       continue;
     }
-    Spec spec;
+    Field field;
     for (;; ++p) {
-      if (*p == '-') spec.left = true;
-      else if (*p == '+') spec.plus = true;
-      else if (*p == ' ') spec.space = true;
-      else if (*p == '#') spec.alt = true;
-      else if (*p == '0') spec.zero = true;
+      if (*p == '-') field.left = true;
+      else if (*p == '+') field.plus = true;
+      else if (*p == ' ') field.space = true;
+      else if (*p == '#') field.alt = true;
+      else if (*p == '0') field.zero = true;
       else break;
     }
     if (*p == '*') {
       int w = va_arg(args, int);
       if (w < 0) {
-        spec.left = true;
+        field.left = true;
         w = w == INT32_MIN ? INT32_MAX : -w;
       }
-      spec.width = w;
+      field.width = w;
       ++p;
     } else {
-      for (; IsDigit(*p); ++p) spec.width = spec.width > 100000000 ? spec.width : spec.width * 10 + (*p - '0');
+      for (; IsDigit(*p); ++p) field.width = field.width > 100000000 ? field.width : field.width * 10 + (*p - '0');
     }
     if (*p == '.') {
       ++p;
-      spec.precision = 0;
+      field.precision = 0;
       if (*p == '*') {
         int prec = va_arg(args, int);
-        spec.precision = prec < 0 ? -1 : prec;
+        field.precision = prec < 0 ? -1 : prec;
         ++p;
       } else {
-        for (; IsDigit(*p); ++p) spec.precision = spec.precision > 100000000 ? spec.precision : spec.precision * 10 + (*p - '0');
+        for (; IsDigit(*p); ++p) field.precision = field.precision > 100000000 ? field.precision : field.precision * 10 + (*p - '0');
       }
     }
     switch (*p) {
       case 'h':
         ++p;
-        spec.size = Size::kShort;
+        field.size = Size::kShort;
         if (*p == 'h') {
           ++p;
-          spec.size = Size::kChar;
+          field.size = Size::kChar;
         }
         break;
       case 'l':
         ++p;
-        spec.size = Size::kLong;
+        field.size = Size::kLong;
         if (*p == 'l') {
           ++p;
-          spec.size = Size::kLongLong;
+          field.size = Size::kLongLong;
         }
         break;
       case 'w':
         ++p;
-        spec.size = Size::kWide;
+        field.size = Size::kWide;
         break;
       case 'L':
         ++p;
-        spec.size = Size::kLongDouble;
+        field.size = Size::kLongDouble;
         break;
       case 'j':
         ++p;
-        spec.size = Size::kLongLong;
+        field.size = Size::kLongLong;
         break;
       case 'z':
       case 't':
         ++p;
-        spec.size = Size::kPointer;
+        field.size = Size::kPointer;
         break;
       case 'I':
         if (p[1] == '6' && p[2] == '4') {
           p += 3;
-          spec.size = Size::kLongLong;
+          field.size = Size::kLongLong;
         } else if (p[1] == '3' && p[2] == '2') {
           p += 3;
-          spec.size = Size::kInt32;
+          field.size = Size::kInt32;
         } else {
           ++p;
-          spec.size = Size::kPointer;
+          field.size = Size::kPointer;
         }
         break;
       default:
@@ -349,7 +350,7 @@ int Format(C* out, size_t capacity, const C* format, va_list args) {
       case 'd':
       case 'i': {
         long long v;
-        switch (spec.size) {
+        switch (field.size) {
           case Size::kLongLong: v = va_arg(args, long long); break;
           case Size::kPointer: v = va_arg(args, intptr_t); break;
           case Size::kShort: v = static_cast<short>(va_arg(args, int)); break;
@@ -357,7 +358,7 @@ int Format(C* out, size_t capacity, const C* format, va_list args) {
           default: v = va_arg(args, int32_t); break;
         }
         unsigned long long magnitude = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-        FormatInteger(sink, spec, conv, magnitude, v < 0);
+        FormatInteger(sink, field, conv, magnitude, v < 0);
         break;
       }
       case 'u':
@@ -365,23 +366,23 @@ int Format(C* out, size_t capacity, const C* format, va_list args) {
       case 'x':
       case 'X': {
         unsigned long long v;
-        switch (spec.size) {
+        switch (field.size) {
           case Size::kLongLong: v = va_arg(args, unsigned long long); break;
           case Size::kPointer: v = va_arg(args, uintptr_t); break;
           case Size::kShort: v = static_cast<unsigned short>(va_arg(args, unsigned)); break;
           case Size::kChar: v = static_cast<unsigned char>(va_arg(args, unsigned)); break;
           default: v = va_arg(args, uint32_t); break;
         }
-        FormatInteger(sink, spec, conv, v, false);
+        FormatInteger(sink, field, conv, v, false);
         break;
       }
       case 'p': {
         auto v = reinterpret_cast<uintptr_t>(va_arg(args, void*));
-        Spec pointer_spec = spec;
-        pointer_spec.precision = 16;
-        pointer_spec.alt = false;
-        pointer_spec.plus = pointer_spec.space = false;
-        FormatInteger(sink, pointer_spec, 'X', v, false);
+        Field pointer_field = field;
+        pointer_field.precision = 16;
+        pointer_field.alt = false;
+        pointer_field.plus = pointer_field.space = false;
+        FormatInteger(sink, pointer_field, 'X', v, false);
         break;
       }
       case 'f':
@@ -392,28 +393,28 @@ int Format(C* out, size_t capacity, const C* format, va_list args) {
       case 'G':
       case 'a':
       case 'A':
-        if (spec.size == Size::kLongDouble) {
-          FormatFloat(sink, spec, conv, va_arg(args, long double));
+        if (field.size == Size::kLongDouble) {
+          FormatFloat(sink, field, conv, va_arg(args, long double));
         } else {
-          FormatFloat(sink, spec, conv, va_arg(args, double));
+          FormatFloat(sink, field, conv, va_arg(args, double));
         }
         break;
       case 'c':
       case 'C': {
         unsigned v = va_arg(args, unsigned);
-        bool wide = spec.size == Size::kShort ? false
-                    : (spec.size == Size::kLong || spec.size == Size::kWide) ? true
+        bool wide = field.size == Size::kShort ? false
+                    : (field.size == Size::kLong || field.size == Size::kWide) ? true
                     : (conv == 'c') == kWideFunction;
-        FormatChar(sink, spec, v, wide);
+        FormatChar(sink, field, v, wide);
         break;
       }
       case 's':
       case 'S': {
         const void* v = va_arg(args, const void*);
-        bool wide = spec.size == Size::kShort ? false
-                    : (spec.size == Size::kLong || spec.size == Size::kWide) ? true
+        bool wide = field.size == Size::kShort ? false
+                    : (field.size == Size::kLong || field.size == Size::kWide) ? true
                     : (conv == 's') == kWideFunction;
-        FormatString(sink, spec, v, wide);
+        FormatString(sink, field, v, wide);
         break;
       }
       default:
