@@ -1,5 +1,6 @@
 #include "printcore/option_tree.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/lasterror.h"
@@ -206,6 +207,7 @@ OptionTree::OptionTree(std::shared_ptr<CoreDriver> driver, TreeKind kind, const 
   param_.pDrvOptItems = items_;
   param_.cDrvOptItems = driverCount_;
   RemarkConstraints();
+  built_ = true;
   driver_->Attach(this);
 }
 
@@ -247,6 +249,7 @@ void OptionTree::RemarkConstraints() {
     const ItemInfo& info = info_[i];
     if (it.pOptType == nullptr) continue;
     bool currentMarked = false;
+    bool changed = false;
     for (WORD o = 0; o < it.pOptType->Count; ++o) {
       bool marked = false;
       if (info.kind == ItemKind::Feature)
@@ -254,14 +257,17 @@ void OptionTree::RemarkConstraints() {
       else if (info.kind == ItemKind::Tray)
         marked = ci.Excludes({paper, o}, {bins, info.feature});
       OPTPARAM& op = it.pOptType->pOptParam[o];
-      op.Flags = static_cast<BYTE>(marked ? (op.Flags | OPTPF_OVERLAY_WARNING_ICON)
-                                          : (op.Flags & ~OPTPF_OVERLAY_WARNING_ICON));
+      BYTE flags = static_cast<BYTE>(marked ? (op.Flags | OPTPF_OVERLAY_WARNING_ICON)
+                                            : (op.Flags & ~OPTPF_OVERLAY_WARNING_ICON));
+      if (flags != op.Flags) changed = true;
+      op.Flags = flags;
       if (marked && it.Sel == o) currentMarked = true;
     }
-    if (currentMarked)
-      it.Flags |= OPTIF_OVERLAY_WARNING_ICON;
-    else
-      it.Flags &= ~OPTIF_OVERLAY_WARNING_ICON;
+    DWORD flags = currentMarked ? (it.Flags | OPTIF_OVERLAY_WARNING_ICON) : (it.Flags & ~OPTIF_OVERLAY_WARNING_ICON);
+    if (flags != it.Flags) changed = true;
+    // The sheet redraws the items whose marks changed.
+    if (changed && built_) flags |= OPTIF_CHANGED;
+    it.Flags = flags;
   }
 }
 
@@ -332,7 +338,9 @@ bool OptionTree::TakeItem(int index, LONG sel) {
     case ItemKind::Feature:
       return settings_.Set(info.feature, sel);
     case ItemKind::Copies: {
-      if (!inRange(1, driver_->description().maxCopies)) return false;
+      // Counts beyond the printer's range are held to it, as the sheet's up-down control does.
+      sel = std::clamp<LONG>(sel, 1, driver_->description().maxCopies);
+      it.Sel = sel;
       pub.copies = sel;
       if (collateFeature_ >= 0 && it.pExtChkBox != nullptr) {
         const Feature& c = driver_->description().features[static_cast<size_t>(collateFeature_)];
@@ -347,7 +355,8 @@ bool OptionTree::TakeItem(int index, LONG sel) {
       return true;
     }
     case ItemKind::Scale:
-      if (!inRange(kScaleMin, kScaleMax)) return false;
+      sel = std::clamp<LONG>(sel, kScaleMin, kScaleMax);
+      it.Sel = sel;
       pub.scale = sel;
       return true;
     case ItemKind::PagesPerSheet:
@@ -392,10 +401,13 @@ BOOL OptionTree::UpdateUISetting(PVOID optItem, DWORD previousSelection, DWORD m
     n.feature = driver_->description().features[static_cast<size_t>(info_[static_cast<size_t>(index)].feature)].keyword;
 
   bool ok = index >= 0 && (mode == OEMCUIP_DOCPROP || mode == OEMCUIP_PRNPROP) && TakeItem(index, n.selection);
-  if (ok)
+  if (ok) {
     RemarkConstraints();
-  else
+  } else {
+    // A refused item goes on showing what is in effect.
+    if (index >= 0) SyncItemsFromSettings();
     SetLastError(ERROR_INVALID_PARAMETER);
+  }
   n.accepted = ok;
   driver_->Record(std::move(n));
   return ok ? TRUE : FALSE;

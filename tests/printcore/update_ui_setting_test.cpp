@@ -132,6 +132,10 @@ TEST_F(UpdateUISetting, RefusedCallsChangeNothingAndAreLoggedAsRefused) {
     SetLastError(0);
     EXPECT_FALSE(obj_->pOemUIProcs->DrvUpdateUISetting(obj_, c.item, static_cast<DWORD>(saved), c.mode)) << c.name;
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << c.name;
+    EXPECT_EQ(driver_->Notifications()[0].selection, c.sel) << c.name;
+    if (c.item == &media) {
+      EXPECT_EQ(media.Sel, saved) << c.name;
+    }
     c.item->Sel = saved;
     EXPECT_EQ(Setting(obj_, "MediaType"), "PLAIN") << c.name;
     ASSERT_EQ(driver_->Notifications().size(), 1u) << c.name;
@@ -187,27 +191,31 @@ TEST_F(UpdateUISetting, ItemsOfNoFeatureKeepTheirValues) {
   ASSERT_TRUE(Select(copies, 5));
   EXPECT_EQ(tree_->settings().Public().copies, 5);
   EXPECT_EQ(Setting(obj_, "Collate"), "OFF");
-  EXPECT_FALSE(Select(copies, 1000));  // beyond *MaxCopies
-  EXPECT_EQ(tree_->settings().Public().copies, 5);
   EXPECT_TRUE(driver_->Notifications().back().feature.empty());
 
+  // Counts and percentages are held to their ranges; a choice out of range is refused and the
+  // item shows again what is in effect.
   struct Case {
     BYTE pubId;
     LONG sel;
     bool accepted;
+    LONG taken;
     int32_t PublicSettings::*field;
   } cases[] = {
-      {DMPUB_SCALE, 250, true, &PublicSettings::scale},     {DMPUB_SCALE, 10, false, &PublicSettings::scale},
-      {DMPUB_NUP, 2, true, &PublicSettings::pagesPerSheet}, {DMPUB_NUP, 6, false, &PublicSettings::pagesPerSheet},
-      {DMPUB_PAGEORDER, 1, true, &PublicSettings::pageOrder}, {DMPUB_ICMINTENT, 3, true, &PublicSettings::icmIntent},
+      {DMPUB_COPIES_COLLATE, 1000, true, 999, &PublicSettings::copies},
+      {DMPUB_COPIES_COLLATE, 0, true, 1, &PublicSettings::copies},
+      {DMPUB_SCALE, 250, true, 250, &PublicSettings::scale},
+      {DMPUB_SCALE, 10, true, 25, &PublicSettings::scale},
+      {DMPUB_NUP, 2, true, 2, &PublicSettings::pagesPerSheet},
+      {DMPUB_NUP, 6, false, 2, &PublicSettings::pagesPerSheet},
+      {DMPUB_PAGEORDER, 1, true, 1, &PublicSettings::pageOrder},
+      {DMPUB_ICMINTENT, 3, true, 3, &PublicSettings::icmIntent},
   };
   for (const Case& c : cases) {
     OPTITEM& it = *tree_->FindItemByPubId(c.pubId);
-    int32_t before = tree_->settings().Public().*c.field;
-    LONG saved = it.Sel;
     EXPECT_EQ(Select(it, c.sel), c.accepted ? TRUE : FALSE) << int(c.pubId) << " " << c.sel;
-    EXPECT_EQ(tree_->settings().Public().*c.field, c.accepted ? c.sel : before);
-    if (!c.accepted) it.Sel = saved;
+    EXPECT_EQ(tree_->settings().Public().*c.field, c.taken) << int(c.pubId) << " " << c.sel;
+    EXPECT_EQ(it.Sel, c.taken) << int(c.pubId) << " " << c.sel;
   }
 
   auto device = driver_->OpenTree(TreeKind::Device);
@@ -285,6 +293,15 @@ TEST_F(UpdateUISetting, LookingForAnOptionTheFeatureLacksLeavesTheSelection) {
   EXPECT_EQ(found, paper.pOptType->Count);
   EXPECT_EQ(paper.Sel, old);
   EXPECT_EQ(Setting(obj_, "PaperSize"), "A4");
+}
+
+TEST_F(UpdateUISetting, ItemsWhoseMarksChangeAreMarkedChanged) {
+  for (DWORD i = 0; i < tree_->driverItemCount(); ++i) tree_->items()[i].Flags &= ~OPTIF_CHANGED;
+  ASSERT_TRUE(Select(Item("MediaType"), Opt("MediaType", "TRANSPARENCY")));
+  EXPECT_TRUE(Item("Duplex").Flags & OPTIF_CHANGED);
+  EXPECT_TRUE(Item("InputBin").Flags & OPTIF_CHANGED);
+  EXPECT_FALSE(Item("Resolution").Flags & OPTIF_CHANGED);
+  EXPECT_FALSE(Item("Orientation").Flags & OPTIF_CHANGED);
 }
 
 TEST_F(UpdateUISetting, HidingAndDisablingAreTheItemsOwnFlags) {

@@ -73,7 +73,7 @@ class OptionTree : public UIObjectHost {
   LONG CallPluginCallback(WORD reason, POPTITEM item, LONG oldSel);
 
   // Marks every driver item's options that the current selections constrain, clears the
-  // mark elsewhere.
+  // mark elsewhere; items whose marks changed get OPTIF_CHANGED.
   void RemarkConstraints();
   // Brings the items' selections in line with the settings (after options were set by other
   // means than the items) and marks the items so changed.
@@ -100,6 +100,7 @@ class OptionTree : public UIObjectHost {
   DWORD driverCount_ = 0;
   std::vector<ItemInfo> info_;
   int collateFeature_ = -1;
+  bool built_ = false;
 };
 
 }  // namespace kv::printcore
