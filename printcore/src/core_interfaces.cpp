@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 
+#include "platform/host/xml.h"
 #include "platform/lasterror.h"
 #include "printcore/core_driver.h"
 #include "printcore/oem_interfaces.h"
@@ -325,9 +326,10 @@ class CoreHelper final : public ComObject<oem::IPrintCoreHelper> {
     return S_OK;
   }
 
-  HRESULT STDMETHODCALLTYPE CreateInstanceOfMSXMLObject(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID* ppv) override {
-    if (ppv != nullptr) *ppv = nullptr;
-    return E_NOTIMPL;
+  // Only the XML classes are served, whatever the class context asks for.
+  HRESULT STDMETHODCALLTYPE CreateInstanceOfMSXMLObject(REFCLSID clsid, LPUNKNOWN outer, DWORD, REFIID riid,
+                                                        LPVOID* ppv) override {
+    return host::CreateXmlObject(clsid, outer, riid, ppv);
   }
 
  private:

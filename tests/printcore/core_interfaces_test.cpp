@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/msxml.h"
 #include "printcore/oem_interfaces.h"
 #include "printcore_fixture.h"
 
@@ -228,8 +229,13 @@ TEST_F(CoreInterfaces, FontSubstitutionAndXmlObjects) {
   EXPECT_EQ(std::u16string(font), u"Univers");
   ASSERT_EQ(helper_->SetFontSubstitution(u"Arial", nullptr), S_OK);
   EXPECT_EQ(helper_->GetFontSubstitution(u"Arial", &font), E_FAIL);
-  void* obj = reinterpret_cast<void*>(1);
-  EXPECT_EQ(helper_->CreateInstanceOfMSXMLObject(GUID_NULL, nullptr, 0, IID_IUnknown, &obj), E_NOTIMPL);
+  void* obj = nullptr;
+  ASSERT_EQ(helper_->CreateInstanceOfMSXMLObject(CLSID_MXNamespaceManager60, nullptr, 0, IID_IUnknown, &obj), S_OK);
+  ASSERT_NE(obj, nullptr);
+  static_cast<IUnknown*>(obj)->Release();
+  obj = reinterpret_cast<void*>(1);
+  EXPECT_EQ(helper_->CreateInstanceOfMSXMLObject(oem::IID_IPrintCoreHelper, nullptr, 0, IID_IUnknown, &obj),
+            CLASS_E_CLASSNOTAVAILABLE);
   EXPECT_EQ(obj, nullptr);
 }
 
