@@ -23,6 +23,8 @@ const char16_t* const kTrueType[] = {u"Substitute with Device Font", u"Download 
 const char16_t* const kIcmMethod[] = {u"ICM Disabled", u"ICM Handled by Host System", u"ICM Handled by Printer",
                                       u"ICM Handled by Printer using printer calibration"};
 const char16_t* const kIcmIntent[] = {u"Graphics", u"Pictures", u"Proof", u"Match"};
+const char16_t* const kEnabled[] = {u"Enabled", u"Disabled"};
+const char16_t* const kHalftoning[] = {u"Auto Select", u"Super Cell", u"Dither 6x6", u"Dither 8x8"};
 
 constexpr int32_t kScaleMin = 25;
 constexpr int32_t kScaleMax = 400;
@@ -74,26 +76,27 @@ struct OptionTree::Builder {
   }
 
   template <size_t N>
-  void Choice(BYTE level, const char16_t* name, BYTE pubId, ItemKind kind, const char16_t* const (&texts)[N],
-              LONG sel) {
-    OPTITEM& it = Add(level, tree.heap_.Copy(name), {kind}, nullptr, 0);
+  void Choice(BYTE level, const char16_t* name, BYTE pubId, int32_t DocumentValues::*value,
+              const char16_t* const (&texts)[N]) {
+    OPTITEM& it = Add(level, tree.heap_.Copy(name), {ItemKind::Value, -1, value}, nullptr, 0);
     it.Flags |= OPTIF_CALLBACK;
     it.DMPubID = pubId;
     it.pOptType = Type(TVOT_LISTBOX, N);
     for (size_t i = 0; i < N; ++i) it.pOptType->pOptParam[i].pData = tree.heap_.Copy(texts[i]);
-    it.Sel = sel;
+    it.Sel = tree.settings_.Values().*value;
   }
 
-  void Number(BYTE level, const char16_t* name, BYTE pubId, ItemKind kind, const char16_t* unit, LONG low, LONG high,
-              LONG sel) {
-    OPTITEM& it = Add(level, tree.heap_.Copy(name), {kind}, nullptr, 0);
+  OPTITEM& Number(BYTE level, const char16_t* name, BYTE pubId, int32_t DocumentValues::*value, const char16_t* unit,
+                  LONG low, LONG high) {
+    OPTITEM& it = Add(level, tree.heap_.Copy(name), {ItemKind::Value, -1, value}, nullptr, 0);
     it.Flags |= OPTIF_CALLBACK;
     it.DMPubID = pubId;
     it.pOptType = Type(TVOT_UDARROW, 2);
     it.pOptType->pOptParam[0].pData = tree.heap_.Copy(unit);
     it.pOptType->pOptParam[1].IconID = static_cast<ULONG_PTR>(low);
     it.pOptType->pOptParam[1].lParam = high;
-    it.Sel = sel;
+    it.Sel = tree.settings_.Values().*value;
+    return it;
   }
 
   void FeatureItem(BYTE level, int fi) {
@@ -107,52 +110,53 @@ struct OptionTree::Builder {
     it.Sel = tree.settings_.Get(fi);
   }
 
-  // Standard features in their groups, the others under "Printer Features" in file order.
-  void Document() {
+  // The public items first, in the order the sheet groups them (paper and output, graphics,
+  // document options); the common interface gives them their group headers. Then the core
+  // driver's own advanced items, which have no public id, and the other features of the
+  // description under "Printer Features" in file order.
+  void Document(const TreeOptions& options) {
     auto feature = [&](const char* keyword) {
       int fi = desc.FindFeature(keyword);
       return (fi >= 0 && !desc.features[static_cast<size_t>(fi)].concealed) ? fi : -1;
     };
-    const PublicSettings& pub = tree.settings_.Public();
-    Header(1, u"Paper/Output");
-    if (int fi = feature("PaperSize"); fi >= 0) FeatureItem(2, fi);
-    Number(2, u"Copy Count", DMPUB_COPIES_COLLATE, ItemKind::Copies, u"", 1, desc.maxCopies, pub.copies);
+    using V = DocumentValues;
+    if (int fi = feature("PaperSize"); fi >= 0) FeatureItem(1, fi);
+    OPTITEM& copies = Number(1, u"Copy Count", DMPUB_COPIES_COLLATE, &V::copies, u"", 1, desc.maxCopies);
     if (tree.collateFeature_ >= 0) {
-      OPTITEM& copies = items.back();
       auto* ecb = tree.heap_.New<EXTCHKBOX>();
       ecb->cbSize = sizeof(EXTCHKBOX);
       ecb->pTitle = tree.heap_.Copy(u"Collated");
       ecb->pCheckedName = tree.heap_.Copy(u"Collated");
       copies.pExtChkBox = ecb;
-      const Feature& c = desc.features[static_cast<size_t>(tree.collateFeature_)];
-      if (IsOnKeyword(c.options[static_cast<size_t>(tree.settings_.Get(tree.collateFeature_))].keyword))
-        copies.Flags |= OPTIF_ECB_CHECKED;
+      if (tree.CollateOn()) copies.Flags |= OPTIF_ECB_CHECKED;
     }
     for (const char* k : {"InputBin", "MediaType", "OutputBin"})
-      if (int fi = feature(k); fi >= 0) FeatureItem(2, fi);
+      if (int fi = feature(k); fi >= 0) FeatureItem(1, fi);
 
-    Header(1, u"Graphic");
-    if (int fi = feature("Resolution"); fi >= 0) FeatureItem(2, fi);
+    if (int fi = feature("Resolution"); fi >= 0) FeatureItem(1, fi);
     int color = feature("ColorMode");
-    if (color >= 0) FeatureItem(2, color);
-    Number(2, u"Scaling", DMPUB_SCALE, ItemKind::Scale, u"%", kScaleMin, kScaleMax, pub.scale);
-    Choice(2, u"TrueType Font", DMPUB_TTOPTION, ItemKind::TrueType, kTrueType, pub.trueType);
+    if (color >= 0) FeatureItem(1, color);
+    Number(1, u"Scaling", DMPUB_SCALE, &V::scale, u"%", kScaleMin, kScaleMax);
+    Choice(1, u"TrueType Font", DMPUB_TTOPTION, &V::trueType, kTrueType);
     if (color >= 0) {
-      Choice(2, u"Image Color Management", DMPUB_ICMMETHOD, ItemKind::IcmMethod, kIcmMethod, pub.icmMethod);
-      Choice(2, u"ICM Intent", DMPUB_ICMINTENT, ItemKind::IcmIntent, kIcmIntent, pub.icmIntent);
+      Choice(1, u"Image Color Management", DMPUB_ICMMETHOD, &V::icmMethod, kIcmMethod);
+      Choice(1, u"ICM Intent", DMPUB_ICMINTENT, &V::icmIntent, kIcmIntent);
     }
 
-    Header(1, u"Document Options");
-    if (int fi = feature("Orientation"); fi >= 0) FeatureItem(2, fi);
-    if (int fi = feature("Duplex"); fi >= 0) FeatureItem(2, fi);
-    Choice(2, u"Pages per Sheet", DMPUB_NUP, ItemKind::PagesPerSheet, kPagesPerSheet, pub.pagesPerSheet);
-    Choice(2, u"Page Order", DMPUB_PAGEORDER, ItemKind::PageOrder, kPageOrder, pub.pageOrder);
-    Header(2, u"Printer Features");
+    if (int fi = feature("Orientation"); fi >= 0) FeatureItem(1, fi);
+    if (int fi = feature("Duplex"); fi >= 0) FeatureItem(1, fi);
+    Choice(1, u"Pages per Sheet", DMPUB_NUP, &V::pagesPerSheet, kPagesPerSheet);
+    Choice(1, u"Page Order", DMPUB_PAGEORDER, &V::pageOrder, kPageOrder);
+
+    if (options.hostProcessing) Choice(1, u"Advanced Printing Features", 0, &V::advancedPrinting, kEnabled);
+    if (color >= 0) Choice(1, u"Halftoning", 0, &V::halftoning, kHalftoning);
+    Choice(1, u"Print Optimizations", 0, &V::printOptimizations, kEnabled);
+    Header(1, u"Printer Features");
     for (size_t fi = 0; fi < desc.features.size(); ++fi) {
       const Feature& f = desc.features[fi];
       if (f.concealed || f.IsPrinterSticky() || f.dmPubId != 0 || static_cast<int>(fi) == tree.collateFeature_)
         continue;
-      FeatureItem(3, static_cast<int>(fi));
+      FeatureItem(2, static_cast<int>(fi));
     }
   }
 
@@ -188,7 +192,7 @@ OptionTree::OptionTree(std::shared_ptr<CoreDriver> driver, TreeKind kind, const 
   collateFeature_ = desc.FindFeature("Collate");
   Builder b(*this);
   if (kind_ == TreeKind::Document)
-    b.Document();
+    b.Document(options);
   else
     b.Device();
   driverCount_ = static_cast<DWORD>(b.items.size());
@@ -271,44 +275,29 @@ void OptionTree::RemarkConstraints() {
   }
 }
 
+bool OptionTree::CollateOn() const {
+  const Feature& c = driver_->description().features[static_cast<size_t>(collateFeature_)];
+  return IsOnKeyword(c.options[static_cast<size_t>(settings_.Get(collateFeature_))].keyword);
+}
+
 void OptionTree::SyncItemsFromSettings() {
-  const PublicSettings& pub = settings_.Public();
   for (DWORD i = 0; i < driverCount_; ++i) {
     OPTITEM& it = items_[i];
+    const ItemInfo& info = info_[i];
     LONG sel = it.Sel;
-    switch (info_[i].kind) {
+    switch (info.kind) {
       case ItemKind::Feature:
-        sel = settings_.Get(info_[i].feature);
+        sel = settings_.Get(info.feature);
         break;
-      case ItemKind::Copies:
-        sel = pub.copies;
-        if (collateFeature_ >= 0 && it.pExtChkBox != nullptr) {
-          const Feature& c = driver_->description().features[static_cast<size_t>(collateFeature_)];
-          bool on = IsOnKeyword(c.options[static_cast<size_t>(settings_.Get(collateFeature_))].keyword);
-          DWORD flags = on ? (it.Flags | OPTIF_ECB_CHECKED) : (it.Flags & ~OPTIF_ECB_CHECKED);
+      case ItemKind::Value:
+        sel = settings_.Values().*info.value;
+        if (info.value == &DocumentValues::copies && it.pExtChkBox != nullptr) {
+          DWORD flags = CollateOn() ? (it.Flags | OPTIF_ECB_CHECKED) : (it.Flags & ~OPTIF_ECB_CHECKED);
           if (flags != it.Flags) it.Flags = flags | OPTIF_CHANGED;
         }
         break;
-      case ItemKind::Scale:
-        sel = pub.scale;
-        break;
-      case ItemKind::PagesPerSheet:
-        sel = pub.pagesPerSheet;
-        break;
-      case ItemKind::PageOrder:
-        sel = pub.pageOrder;
-        break;
-      case ItemKind::TrueType:
-        sel = pub.trueType;
-        break;
-      case ItemKind::IcmMethod:
-        sel = pub.icmMethod;
-        break;
-      case ItemKind::IcmIntent:
-        sel = pub.icmIntent;
-        break;
       case ItemKind::Tray:
-        sel = settings_.TrayForms()[static_cast<size_t>(info_[i].feature)];
+        sel = settings_.TrayForms()[static_cast<size_t>(info.feature)];
         break;
       case ItemKind::Header:
         break;
@@ -329,57 +318,38 @@ BOOL OptionTree::GetDriverSetting(PCSTR feature, PVOID output, DWORD size, PDWOR
 bool OptionTree::TakeItem(int index, LONG sel) {
   const ItemInfo& info = info_[static_cast<size_t>(index)];
   OPTITEM& it = items_[index];
-  auto inRange = [&](LONG low, LONG high) { return sel >= low && sel <= high; };
-  LONG count = it.pOptType != nullptr ? static_cast<LONG>(it.pOptType->Count) : 0;
-  PublicSettings& pub = settings_.Public();
   switch (info.kind) {
     case ItemKind::Header:
       return true;
     case ItemKind::Feature:
       return settings_.Set(info.feature, sel);
-    case ItemKind::Copies: {
-      // Counts beyond the printer's range are held to it, as the sheet's up-down control does.
-      sel = std::clamp<LONG>(sel, 1, driver_->description().maxCopies);
-      it.Sel = sel;
-      pub.copies = sel;
-      if (collateFeature_ >= 0 && it.pExtChkBox != nullptr) {
-        const Feature& c = driver_->description().features[static_cast<size_t>(collateFeature_)];
-        bool wantOn = (it.Flags & OPTIF_ECB_CHECKED) != 0;
-        if (IsOnKeyword(c.options[static_cast<size_t>(settings_.Get(collateFeature_))].keyword) != wantOn)
-          for (size_t o = 0; o < c.options.size(); ++o)
-            if (IsOnKeyword(c.options[o].keyword) == wantOn) {
-              settings_.Set(collateFeature_, static_cast<int>(o));
-              break;
-            }
-      }
+    case ItemKind::Tray:
+      if (sel < 0 || sel >= static_cast<LONG>(it.pOptType->Count)) return false;
+      settings_.TrayForms()[static_cast<size_t>(info.feature)] = sel;
       return true;
-    }
-    case ItemKind::Scale:
-      sel = std::clamp<LONG>(sel, kScaleMin, kScaleMax);
-      it.Sel = sel;
-      pub.scale = sel;
-      return true;
-    case ItemKind::PagesPerSheet:
-    case ItemKind::PageOrder:
-    case ItemKind::TrueType:
-    case ItemKind::IcmMethod:
-    case ItemKind::IcmIntent:
-    case ItemKind::Tray: {
-      if (!inRange(0, count - 1)) return false;
-      int32_t* target = info.kind == ItemKind::PagesPerSheet ? &pub.pagesPerSheet
-                        : info.kind == ItemKind::PageOrder   ? &pub.pageOrder
-                        : info.kind == ItemKind::TrueType    ? &pub.trueType
-                        : info.kind == ItemKind::IcmMethod   ? &pub.icmMethod
-                        : info.kind == ItemKind::IcmIntent   ? &pub.icmIntent
-                                                             : nullptr;
-      if (target != nullptr)
-        *target = sel;
-      else
-        settings_.TrayForms()[static_cast<size_t>(info.feature)] = sel;
-      return true;
-    }
+    case ItemKind::Value:
+      break;
   }
-  return false;
+  if (it.pOptType->Type == TVOT_UDARROW) {
+    // Numbers beyond the item's range are held to it, as the sheet's up-down control does.
+    sel = std::clamp<LONG>(sel, static_cast<LONG>(it.pOptType->pOptParam[1].IconID),
+                           static_cast<LONG>(it.pOptType->pOptParam[1].lParam));
+    it.Sel = sel;
+  } else if (sel < 0 || sel >= static_cast<LONG>(it.pOptType->Count)) {
+    return false;
+  }
+  settings_.Values().*info.value = sel;
+  if (info.value == &DocumentValues::copies && it.pExtChkBox != nullptr) {
+    const Feature& c = driver_->description().features[static_cast<size_t>(collateFeature_)];
+    bool wantOn = (it.Flags & OPTIF_ECB_CHECKED) != 0;
+    if (CollateOn() != wantOn)
+      for (size_t o = 0; o < c.options.size(); ++o)
+        if (IsOnKeyword(c.options[o].keyword) == wantOn) {
+          settings_.Set(collateFeature_, static_cast<int>(o));
+          break;
+        }
+  }
+  return true;
 }
 
 BOOL OptionTree::UpdateUISetting(PVOID optItem, DWORD previousSelection, DWORD mode) {

@@ -35,13 +35,13 @@ bool Settings::Set(int feature, int option) {
 void Settings::ResetToDefaults(Scope scope) {
   for (size_t i = 0; i < selected_.size(); ++i)
     if (InScope(desc_->features[i], scope)) selected_[i] = desc_->features[i].defaultOption;
-  if (scope != Scope::Printer) public_ = PublicSettings{};
+  if (scope != Scope::Printer) values_ = DocumentValues{};
 }
 
 void Settings::CopyScope(const Settings& from, Scope scope) {
   for (size_t i = 0; i < selected_.size(); ++i)
     if (InScope(desc_->features[i], scope)) selected_[i] = from.selected_[i];
-  if (scope != Scope::Printer) public_ = from.public_;
+  if (scope != Scope::Printer) values_ = from.values_;
   if (scope != Scope::Document) trayForms_ = from.trayForms_;
 }
 

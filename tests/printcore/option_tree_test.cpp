@@ -48,28 +48,28 @@ TEST(OptionTree, DocumentTreeOfTheSample) {
   auto driver = testing::SampleDriver();
   auto tree = driver->OpenTree(TreeKind::Document);
   ExpectItems(*tree, {
-                         {"Paper/Output", 1, 0, H},
-                         {"PaperSize", 2, DMPUB_FORMNAME, TVOT_LISTBOX},
-                         {"Copy Count", 2, DMPUB_COPIES_COLLATE, TVOT_UDARROW},
-                         {"InputBin", 2, DMPUB_DEFSOURCE, TVOT_LISTBOX},
-                         {"MediaType", 2, DMPUB_MEDIATYPE, TVOT_LISTBOX},
-                         {"Graphic", 1, 0, H},
-                         {"Resolution", 2, DMPUB_PRINTQUALITY, TVOT_LISTBOX},
-                         {"ColorMode", 2, DMPUB_COLOR, TVOT_LISTBOX},
-                         {"Scaling", 2, DMPUB_SCALE, TVOT_UDARROW},
-                         {"TrueType Font", 2, DMPUB_TTOPTION, TVOT_LISTBOX},
-                         {"Image Color Management", 2, DMPUB_ICMMETHOD, TVOT_LISTBOX},
-                         {"ICM Intent", 2, DMPUB_ICMINTENT, TVOT_LISTBOX},
-                         {"Document Options", 1, 0, H},
-                         {"Orientation", 2, DMPUB_ORIENTATION, TVOT_LISTBOX},
-                         {"Duplex", 2, DMPUB_DUPLEX, TVOT_LISTBOX},
-                         {"Pages per Sheet", 2, DMPUB_NUP, TVOT_LISTBOX},
-                         {"Page Order", 2, DMPUB_PAGEORDER, TVOT_LISTBOX},
-                         {"Printer Features", 2, 0, H},
-                         {"KVXMLFileUsed", 3, 0, TVOT_LISTBOX},
-                         {"KVInputColorSpace", 3, 0, TVOT_LISTBOX},
-                         {"KVICCProfileName", 3, 0, TVOT_LISTBOX},
-                         {"KVPrintInGrayScale", 3, 0, TVOT_LISTBOX},
+                         {"PaperSize", 1, DMPUB_FORMNAME, TVOT_LISTBOX},
+                         {"Copy Count", 1, DMPUB_COPIES_COLLATE, TVOT_UDARROW},
+                         {"InputBin", 1, DMPUB_DEFSOURCE, TVOT_LISTBOX},
+                         {"MediaType", 1, DMPUB_MEDIATYPE, TVOT_LISTBOX},
+                         {"Resolution", 1, DMPUB_PRINTQUALITY, TVOT_LISTBOX},
+                         {"ColorMode", 1, DMPUB_COLOR, TVOT_LISTBOX},
+                         {"Scaling", 1, DMPUB_SCALE, TVOT_UDARROW},
+                         {"TrueType Font", 1, DMPUB_TTOPTION, TVOT_LISTBOX},
+                         {"Image Color Management", 1, DMPUB_ICMMETHOD, TVOT_LISTBOX},
+                         {"ICM Intent", 1, DMPUB_ICMINTENT, TVOT_LISTBOX},
+                         {"Orientation", 1, DMPUB_ORIENTATION, TVOT_LISTBOX},
+                         {"Duplex", 1, DMPUB_DUPLEX, TVOT_LISTBOX},
+                         {"Pages per Sheet", 1, DMPUB_NUP, TVOT_LISTBOX},
+                         {"Page Order", 1, DMPUB_PAGEORDER, TVOT_LISTBOX},
+                         {"Advanced Printing Features", 1, 0, TVOT_LISTBOX},
+                         {"Halftoning", 1, 0, TVOT_LISTBOX},
+                         {"Print Optimizations", 1, 0, TVOT_LISTBOX},
+                         {"Printer Features", 1, 0, H},
+                         {"KVXMLFileUsed", 2, 0, TVOT_LISTBOX},
+                         {"KVInputColorSpace", 2, 0, TVOT_LISTBOX},
+                         {"KVICCProfileName", 2, 0, TVOT_LISTBOX},
+                         {"KVPrintInGrayScale", 2, 0, TVOT_LISTBOX},
                      });
   POEMCUIPPARAM p = tree->param();
   EXPECT_EQ(p->cbSize, sizeof(OEMCUIPPARAM));
@@ -78,6 +78,29 @@ TEST(OptionTree, DocumentTreeOfTheSample) {
   EXPECT_EQ(p->pOEMOptItems, nullptr);
   EXPECT_EQ(p->poemuiobj, tree->uiObject());
   EXPECT_EQ(p->poemuiobj->cbSize, sizeof(OEMUIOBJ));
+}
+
+TEST(OptionTree, CoreItemsWithoutPublicIdDependOnHostProcessingAndColour) {
+  // The plug-in addresses these as the n-th driver item whose public id is 0.
+  struct Case {
+    bool hostProcessing;
+    const char* text;
+    std::vector<std::string> first;
+  } cases[] = {
+      {true, "", {"Advanced Printing Features", "Halftoning", "Print Optimizations", "Printer Features"}},
+      {false, "", {"Halftoning", "Print Optimizations", "Printer Features"}},
+      {false, "*Feature: Duplex { *DefaultOption: NONE *Option: NONE { } }\n", {"Print Optimizations", "Printer Features"}},
+  };
+  for (const Case& c : cases) {
+    auto driver = *c.text ? testing::DriverFromText(c.text) : testing::SampleDriver();
+    TreeOptions o;
+    o.hostProcessing = c.hostProcessing;
+    auto tree = driver->OpenTree(TreeKind::Document, o);
+    std::vector<std::string> noId;
+    for (DWORD i = 0; i < tree->driverItemCount() && noId.size() < c.first.size(); ++i)
+      if (tree->items()[i].DMPubID == 0) noId.push_back(Label(tree->items()[i]));
+    EXPECT_EQ(noId, c.first);
+  }
 }
 
 TEST(OptionTree, DeviceTreeListsTraysThenInstallableOptions) {

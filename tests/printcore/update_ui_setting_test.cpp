@@ -189,7 +189,7 @@ TEST_F(UpdateUISetting, ItemsOfNoFeatureKeepTheirValues) {
   OPTITEM& copies = *tree_->FindItemByPubId(DMPUB_COPIES_COLLATE);
   copies.Flags &= ~OPTIF_ECB_CHECKED;
   ASSERT_TRUE(Select(copies, 5));
-  EXPECT_EQ(tree_->settings().Public().copies, 5);
+  EXPECT_EQ(tree_->settings().Values().copies, 5);
   EXPECT_EQ(Setting(obj_, "Collate"), "OFF");
   EXPECT_TRUE(driver_->Notifications().back().feature.empty());
 
@@ -200,21 +200,22 @@ TEST_F(UpdateUISetting, ItemsOfNoFeatureKeepTheirValues) {
     LONG sel;
     bool accepted;
     LONG taken;
-    int32_t PublicSettings::*field;
+    int32_t DocumentValues::*field;
   } cases[] = {
-      {DMPUB_COPIES_COLLATE, 1000, true, 999, &PublicSettings::copies},
-      {DMPUB_COPIES_COLLATE, 0, true, 1, &PublicSettings::copies},
-      {DMPUB_SCALE, 250, true, 250, &PublicSettings::scale},
-      {DMPUB_SCALE, 10, true, 25, &PublicSettings::scale},
-      {DMPUB_NUP, 2, true, 2, &PublicSettings::pagesPerSheet},
-      {DMPUB_NUP, 6, false, 2, &PublicSettings::pagesPerSheet},
-      {DMPUB_PAGEORDER, 1, true, 1, &PublicSettings::pageOrder},
-      {DMPUB_ICMINTENT, 3, true, 3, &PublicSettings::icmIntent},
+      {DMPUB_COPIES_COLLATE, 1000, true, 999, &DocumentValues::copies},
+      {DMPUB_COPIES_COLLATE, 0, true, 1, &DocumentValues::copies},
+      {DMPUB_SCALE, 250, true, 250, &DocumentValues::scale},
+      {DMPUB_SCALE, 10, true, 25, &DocumentValues::scale},
+      {DMPUB_NUP, 2, true, 2, &DocumentValues::pagesPerSheet},
+      {DMPUB_NUP, 6, false, 2, &DocumentValues::pagesPerSheet},
+      {DMPUB_PAGEORDER, 1, true, 1, &DocumentValues::pageOrder},
+      {DMPUB_ICMINTENT, 3, true, 3, &DocumentValues::icmIntent},
+      {DMPUB_NONE, 1, true, 1, &DocumentValues::advancedPrinting},  // the first item without a public id
   };
   for (const Case& c : cases) {
     OPTITEM& it = *tree_->FindItemByPubId(c.pubId);
     EXPECT_EQ(Select(it, c.sel), c.accepted ? TRUE : FALSE) << int(c.pubId) << " " << c.sel;
-    EXPECT_EQ(tree_->settings().Public().*c.field, c.taken) << int(c.pubId) << " " << c.sel;
+    EXPECT_EQ(tree_->settings().Values().*c.field, c.taken) << int(c.pubId) << " " << c.sel;
     EXPECT_EQ(it.Sel, c.taken) << int(c.pubId) << " " << c.sel;
   }
 

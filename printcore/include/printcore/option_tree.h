@@ -31,15 +31,20 @@ struct TreeOptions {
   PDEVMODEW publicDevmode = nullptr;
   PVOID pluginDevmode = nullptr;
   DWORD flags = 0;
+  // Whether pages can be processed on the host (the print processor spools EMF and the port is
+  // not a file); the document tree then offers the advanced printing features.
+  bool hostProcessing = true;
 };
 
 class OptionTree : public UIObjectHost {
  public:
-  // What each driver item stands for.
-  enum class ItemKind { Header, Feature, Copies, Scale, PagesPerSheet, PageOrder, TrueType, IcmMethod, IcmIntent, Tray };
+  // What each driver item stands for: a header, a feature of the description, one of the
+  // document values of the core driver's own items, or the paper of one tray.
+  enum class ItemKind { Header, Feature, Value, Tray };
   struct ItemInfo {
     ItemKind kind;
     int feature = -1;  // Feature: the feature; Tray: the InputBin option
+    int32_t DocumentValues::*value = nullptr;  // Value: the value it holds
   };
 
   OptionTree(std::shared_ptr<CoreDriver> driver, TreeKind kind, const TreeOptions& options);
@@ -90,6 +95,7 @@ class OptionTree : public UIObjectHost {
  private:
   struct Builder;
   bool TakeItem(int index, LONG sel);
+  bool CollateOn() const;
 
   std::shared_ptr<CoreDriver> driver_;
   TreeKind kind_;

@@ -1,6 +1,7 @@
 // The core driver's current settings: the selected option of every feature of the printer
-// description, and the document values that stand for public device-mode fields rather
-// than features (copies, scale, pages per sheet, page order, TrueType and ICM choices).
+// description, and the document values of the core driver's own items, which stand for
+// device-mode fields rather than features (copies, scale, pages per sheet, page order,
+// TrueType and ICM choices, advanced printing, halftoning, print optimizations).
 #pragma once
 
 #include <cstdint>
@@ -16,17 +17,20 @@ enum class Scope { Document, Printer, All };
 
 bool InScope(const Feature& f, Scope scope);
 
-// Values of the document tree's items that are not features; indexes are option positions
-// of those items.
-struct PublicSettings {
+// Values of the document tree's items that are not features: copies and scale as numbers,
+// the others as option positions of their items.
+struct DocumentValues {
   int32_t copies = 1;
   int32_t scale = 100;
-  int32_t pagesPerSheet = 0;  // 1, 2, 4, 6, 9, 16 pages
-  int32_t pageOrder = 0;      // front to back, back to front
-  int32_t trueType = 0;       // substitute device fonts, download as soft fonts
-  int32_t icmMethod = 0;      // none, host, printer, printer calibration
-  int32_t icmIntent = 0;      // pictures, graphics, proof, match
-  bool operator==(const PublicSettings&) const = default;
+  int32_t pagesPerSheet = 0;       // 1, 2, 4, 6, 9, 16 pages
+  int32_t pageOrder = 0;           // front to back, back to front
+  int32_t trueType = 0;            // substitute device fonts, download as soft fonts
+  int32_t icmMethod = 0;           // DMICMMETHOD_NONE .. DMICMMETHOD_DEVICE, less one
+  int32_t icmIntent = 0;           // DMICM_SATURATE .. DMICM_ABS_COLORIMETRIC, less one
+  int32_t advancedPrinting = 0;    // enabled, disabled
+  int32_t halftoning = 0;          // auto select, super cell, dither 6x6, dither 8x8
+  int32_t printOptimizations = 0;  // enabled, disabled
+  bool operator==(const DocumentValues&) const = default;
 };
 
 class Settings {
@@ -41,8 +45,8 @@ class Settings {
   // Takes the selections of the scope's features from another state of the same description.
   void CopyScope(const Settings& from, Scope scope);
 
-  PublicSettings& Public() { return public_; }
-  const PublicSettings& Public() const { return public_; }
+  DocumentValues& Values() { return values_; }
+  const DocumentValues& Values() const { return values_; }
   // Paper (PaperSize option index) assigned to each tray, in InputBin option order.
   std::vector<int>& TrayForms() { return trayForms_; }
   const std::vector<int>& TrayForms() const { return trayForms_; }
@@ -60,7 +64,7 @@ class Settings {
  private:
   const PrinterDescription* desc_;
   std::vector<int> selected_;
-  PublicSettings public_;
+  DocumentValues values_;
   std::vector<int> trayForms_;
 };
 
