@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/codepage.h"
 #include "platform/compstui.h"
 
 namespace kv::printcore {
@@ -22,21 +23,16 @@ GpdError::GpdError(std::string file, int line, const std::string& message)
 namespace {
 
 // ---------------------------------------------------------------------------------------
-// Text: descriptions are 8-bit text in the Windows ANSI code page (1252).
+// Text: descriptions are 8-bit text in the code page that *CodePage names (1252 unless it
+// says otherwise).
 // ---------------------------------------------------------------------------------------
-char16_t DecodeCp1252(unsigned char c) {
-  static const char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  if (c >= 0x80 && c < 0xA0) return kHigh[c - 0x80];
-  return static_cast<char16_t>(c);
-}
+constexpr UINT kDefaultCodePage = 1252;
 
-std::u16string Widen(std::string_view s) {
-  std::u16string out;
-  out.reserve(s.size());
-  for (char c : s) out.push_back(DecodeCp1252(static_cast<unsigned char>(c)));
+std::u16string Widen(std::string_view s, UINT codePage) {
+  if (s.empty()) return {};
+  int n = MultiByteToWideChar(codePage, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::u16string out(static_cast<size_t>(n > 0 ? n : 0), u'\0');
+  if (n > 0) MultiByteToWideChar(codePage, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
   return out;
 }
 
@@ -235,6 +231,7 @@ class Reader {
   Source* src_ = nullptr;
   size_t pos_ = 0;
   std::vector<std::string> stack_;  // the files being read, outermost first
+  UINT codePage_ = kDefaultCodePage;
 
   static std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -361,7 +358,7 @@ class Reader {
 
   DisplayName ExpectName(const Token& kw, const std::vector<Token>& v) {
     DisplayName n;
-    n.text = Widen(ExpectString(kw, v));
+    n.text = Widen(ExpectString(kw, v), codePage_);
     return n;
   }
 
@@ -432,9 +429,9 @@ class Reader {
       if (k == "GPDFileName") {
         out_.desc.gpdFileName = ExpectString(kw, v);
       } else if (k == "ModelName") {
-        out_.desc.modelName = Widen(ExpectString(kw, v));
+        out_.desc.modelName = Widen(ExpectString(kw, v), codePage_);
       } else if (k == "HelpFile") {
-        out_.desc.helpFile = Widen(ExpectString(kw, v));
+        out_.desc.helpFile = Widen(ExpectString(kw, v), codePage_);
       } else if (k == "MasterUnits") {
         Pair p = ExpectPair(kw, v);
         if (p.x <= 0 || p.y <= 0) Fail(kw.line, "*MasterUnits must be positive");
@@ -450,6 +447,10 @@ class Reader {
         c.where = Here(kw.line);
         if (c.members.size() < 2) Fail(kw.line, "*" + k + " needs at least two entries");
         out_.combinations.push_back(std::move(c));
+      } else if (k == "CodePage") {
+        int32_t cp = ExpectInt(kw, v);
+        if (cp <= 0 || !IsValidCodePage(static_cast<UINT>(cp))) Fail(kw.line, "*CodePage: unknown code page");
+        codePage_ = static_cast<UINT>(cp);
       } else if (k == "Include") {
         Include(kw, ExpectString(kw, v), depth);
       }
@@ -599,7 +600,7 @@ class Reader {
       }
     }
     CloseBlock(optionKw.line);
-    if (!ro.option.name.IsResource() && ro.option.name.text.empty()) ro.option.name.text = Widen(keyword);
+    if (!ro.option.name.IsResource() && ro.option.name.text.empty()) ro.option.name.text = Widen(keyword, codePage_);
     rf.options.push_back(std::move(ro));
   }
 };
@@ -719,7 +720,7 @@ class Resolver {
     Feature& f = rf.feature;
     for (const StandardFeature& s : kStandardFeatures)
       if (f.keyword == s.keyword) f.dmPubId = s.dmPubId;
-    if (!rf.hasName) f.name.text = Widen(f.keyword);
+    if (!rf.hasName) f.name.text = std::u16string(f.keyword.begin(), f.keyword.end());
     for (RawOption& ro : rf.options) f.options.push_back(ro.option);
     if (rf.defaultOption.empty()) Fail(rf.where, "feature '" + f.keyword + "' has no *DefaultOption");
     f.defaultOption = f.FindOption(rf.defaultOption);

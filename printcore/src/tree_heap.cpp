@@ -1,17 +1,22 @@
 #include "printcore/tree_heap.h"
 
 #include <cstring>
+#include <new>
+
+#include "platform/heap.h"
 
 namespace kv::printcore {
 
-TreeHeap::TreeHeap() = default;
-TreeHeap::~TreeHeap() = default;
+TreeHeap::TreeHeap() : handle_(HeapCreate(0, 0, 0)) {
+  if (handle_ == nullptr) throw std::bad_alloc();
+}
+
+// Everything of the tree and of the plug-in on it goes with the heap.
+TreeHeap::~TreeHeap() { HeapDestroy(handle_); }
 
 void* TreeHeap::Alloc(size_t size) {
-  auto block = std::make_unique<std::byte[]>(size == 0 ? 1 : size);
-  std::memset(block.get(), 0, size == 0 ? 1 : size);
-  void* p = block.get();
-  blocks_.push_back(std::move(block));
+  void* p = HeapAlloc(handle_, HEAP_ZERO_MEMORY, size);
+  if (p == nullptr) throw std::bad_alloc();
   return p;
 }
 

@@ -327,9 +327,21 @@ TEST_F(GpdIncludes, AMissingFileIsAnError) {
   EXPECT_THROW(ParseGpdFile(dir_ / "none.gpd"), GpdError);
 }
 
-TEST(GpdParser, EightBitTextIsTheWindowsCodePage) {
-  PrinterDescription d = ParseGpdText("*ModelName: \"Caf\xE9 \x80\"\n*Feature: A { *DefaultOption: x *Option: x { } }\n", "t");
-  EXPECT_EQ(d.modelName, u"Caf\u00E9 \u20AC");
+TEST(GpdParser, EightBitTextIsInTheDescriptionsCodePage) {
+  const char* feature = "*Feature: A { *DefaultOption: x *Option: x { *Name: \"\xA5\" } }\n";
+  struct Case {
+    std::string head;
+    std::u16string model, option;
+  } cases[] = {
+      {"*ModelName: \"Caf\xE9 \x80\"\n", u"Caf\u00E9 \u20AC", u"\u00A5"},
+      {"*CodePage: 1250\n*ModelName: \"\xA5\"\n", u"\u0104", u"\u0104"},
+  };
+  for (const Case& c : cases) {
+    PrinterDescription d = ParseGpdText(c.head + feature, "t");
+    EXPECT_EQ(d.modelName, c.model);
+    EXPECT_EQ(d.features[0].options[0].name.text, c.option);
+  }
+  EXPECT_THROW(ParseGpdText("*CodePage: 4242\n", "t"), GpdError);
 }
 
 TEST(SampleDescription, IsConsistentAndCarriesTheFamilyFeatures) {

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/heap.h"
+
 #include "printcore_fixture.h"
 
 namespace kv::printcore {
@@ -245,6 +247,10 @@ struct FakePlugin {
       if (bytes[i] != 0) zeroFilled = false;
     for (DWORD i = 0; i < p->cOEMOptItems; ++i) {
       p->pOEMOptItems[i].cbSize = sizeof(OPTITEM);
+      // Texts of the plug-in's items come from the core driver's heap.
+      auto* name = static_cast<WCHAR*>(HeapAlloc(p->hOEMHeap, HEAP_ZERO_MEMORY, 512));
+      if (name != nullptr) name[0] = u'L';
+      p->pOEMOptItems[i].pName = name;
       p->pOEMOptItems[i].DMPubID = static_cast<BYTE>(DMPUB_USER + 3 + i);
     }
     p->pOEMUserData = this;
@@ -267,6 +273,9 @@ TEST(OptionTree, PluginIsAskedTwiceAndItsItemsFollowTheDriversItems) {
     EXPECT_TRUE(plugin.itemsFollowDriverItems);
     EXPECT_EQ(tree->pluginItemCount(), 3u);
     EXPECT_EQ(tree->items()[drvCount].DMPubID, 103);
+    ASSERT_NE(tree->items()[drvCount].pName, nullptr);
+    EXPECT_TRUE(HeapValidate(tree->param()->hOEMHeap, 0, tree->items()[drvCount].pName));
+    EXPECT_TRUE(HeapValidate(tree->param()->hOEMHeap, 0, tree->items()));
     EXPECT_EQ(tree->param()->pDrvOptItems, tree->items());
     // The driver's items moved with the array and still work.
     EXPECT_EQ(tree->IndexOf(&tree->items()[drvCount - 1]), static_cast<int>(drvCount - 1));

@@ -1,11 +1,10 @@
-// Memory of one option tree: every record the tree hands out (items, option types, texts,
-// keyword records) and what the plug-in allocates on it lives until the tree is destroyed.
+// Memory of one option tree, a private heap of the platform: every record the tree hands out
+// (items, option types, texts, keyword records) and what the plug-in allocates on it
+// (OEMCUIPPARAM.hOEMHeap) lives until the tree is destroyed.
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "platform/base.h"
 
@@ -33,7 +32,6 @@ class TreeHeap {
 
  private:
   HANDLE handle_ = nullptr;
-  std::vector<std::unique_ptr<std::byte[]>> blocks_;
 };
 
 }  // namespace kv::printcore
