@@ -8,7 +8,7 @@
 #include "platform/host/xml.h"
 #include "platform/lasterror.h"
 #include "printcore/core_driver.h"
-#include "printcore/oem_interfaces.h"
+#include "platform/printoem.h"
 
 namespace kv::printcore {
 
@@ -45,9 +45,9 @@ class ComObject : public Interface {
   std::atomic<ULONG> refs_{1};
 };
 
-class DriverUI final : public ComObject<oem::IPrintOemDriverUI> {
+class DriverUI final : public ComObject<IPrintOemDriverUI> {
  public:
-  explicit DriverUI(std::shared_ptr<CoreDriver> d) : ComObject(std::move(d), oem::IID_IPrintOemDriverUI) {}
+  explicit DriverUI(std::shared_ptr<CoreDriver> d) : ComObject(std::move(d), IID_IPrintOemDriverUI) {}
 
   HRESULT STDMETHODCALLTYPE DrvGetDriverSetting(PVOID pci, PCSTR feature, PVOID output, DWORD size, PDWORD needed,
                                                 PDWORD optionsReturned) override {
@@ -77,53 +77,11 @@ class DriverUI final : public ComObject<oem::IPrintOemDriverUI> {
   }
 };
 
-// Writes an attribute value with the size probe of the attribute queries.
-HRESULT AnswerAttribute(DWORD type, const void* data, DWORD size, PDWORD dataType, PBYTE out, DWORD outSize,
-                        PDWORD needed) {
-  if (needed == nullptr) return E_INVALIDARG;
-  if (dataType != nullptr) *dataType = type;
-  *needed = size;
-  if (out == nullptr || outSize < size) return E_OUTOFMEMORY;
-  std::memcpy(out, data, size);
-  return S_OK;
-}
-
-HRESULT AnswerText(const std::u16string& text, PDWORD dataType, PBYTE out, DWORD outSize, PDWORD needed) {
-  return AnswerAttribute(oem::kADT_UNICODE, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)),
-                         dataType, out, outSize, needed);
-}
-HRESULT AnswerAscii(const std::string& text, PDWORD dataType, PBYTE out, DWORD outSize, PDWORD needed) {
-  return AnswerAttribute(oem::kADT_ASCII, text.c_str(), static_cast<DWORD>(text.size() + 1), dataType, out, outSize,
-                         needed);
-}
-HRESULT AnswerInt(int32_t value, PDWORD dataType, PBYTE out, DWORD outSize, PDWORD needed) {
-  return AnswerAttribute(oem::kADT_INT, &value, sizeof(value), dataType, out, outSize, needed);
-}
-HRESULT AnswerBool(bool value, PDWORD dataType, PBYTE out, DWORD outSize, PDWORD needed) {
-  BOOL b = value ? TRUE : FALSE;
-  return AnswerAttribute(oem::kADT_BOOL, &b, sizeof(b), dataType, out, outSize, needed);
-}
-HRESULT AnswerSize(const Pair& p, PDWORD dataType, PBYTE out, DWORD outSize, PDWORD needed) {
-  SIZE s{p.x, p.y};
-  return AnswerAttribute(oem::kADT_SIZE, &s, sizeof(s), dataType, out, outSize, needed);
-}
-
-bool NameText(const DisplayName& n, std::u16string& text) {
-  if (!n.IsResource()) {
-    text = n.text;
-    return true;
-  }
-  const char16_t* s = CoreString(n.resourceId);
-  if (s == nullptr) return false;
-  text = s;
-  return true;
-}
-
-class CoreHelper final : public ComObject<oem::IPrintCoreHelper> {
+class CoreHelper final : public ComObject<IPrintCoreHelper> {
  public:
-  explicit CoreHelper(std::shared_ptr<CoreDriver> d) : ComObject(std::move(d), oem::IID_IPrintCoreHelper) {}
+  explicit CoreHelper(std::shared_ptr<CoreDriver> d) : ComObject(std::move(d), IID_IPrintCoreHelper) {}
 
-  HRESULT STDMETHODCALLTYPE GetOption(const DEVMODEW* devmode, DWORD, PCSTR feature, PCSTR* option) override {
+  HRESULT STDMETHODCALLTYPE GetOption(const DEVMODE* devmode, DWORD, PCSTR feature, PCSTR* option) override {
     if (devmode != nullptr) return E_NOTIMPL;
     if (feature == nullptr || option == nullptr) return E_INVALIDARG;
     int f = desc().FindFeature(feature);
@@ -132,8 +90,8 @@ class CoreHelper final : public ComObject<oem::IPrintCoreHelper> {
     return S_OK;
   }
 
-  HRESULT STDMETHODCALLTYPE SetOptions(DEVMODEW* devmode, DWORD, BOOL resolveConflicts,
-                                       const oem::PRINT_FEATURE_OPTION* pairs, DWORD count, PDWORD written,
+  HRESULT STDMETHODCALLTYPE SetOptions(DEVMODE* devmode, DWORD, BOOL resolveConflicts,
+                                       const PRINT_FEATURE_OPTION* pairs, DWORD count, PDWORD written,
                                        PDWORD result) override {
     if (written != nullptr) *written = 0;
     if (devmode != nullptr) return E_NOTIMPL;
@@ -171,13 +129,13 @@ class CoreHelper final : public ComObject<oem::IPrintCoreHelper> {
     }
     if (written != nullptr) *written = count;
     if (result != nullptr)
-      *result = outcome == ConstraintIndex::Outcome::NoConflict ? KV_SETOPTIONS_RESULT_NO_CONFLICT
-                : outcome == ConstraintIndex::Outcome::Resolved ? KV_SETOPTIONS_RESULT_CONFLICT_RESOLVED
-                                                                : KV_SETOPTIONS_RESULT_CONFLICT_REMAINED;
+      *result = outcome == ConstraintIndex::Outcome::NoConflict ? kSetOptionsNoConflict
+                : outcome == ConstraintIndex::Outcome::Resolved ? kSetOptionsConflictResolved
+                                                                : kSetOptionsConflictRemained;
     return S_OK;
   }
 
-  HRESULT STDMETHODCALLTYPE EnumConstrainedOptions(const DEVMODEW* devmode, DWORD, PCSTR feature, PCSTR** list,
+  HRESULT STDMETHODCALLTYPE EnumConstrainedOptions(const DEVMODE* devmode, DWORD, PCSTR feature, PCSTR** list,
                                                    DWORD* count) override {
     if (devmode != nullptr) return E_NOTIMPL;
     if (feature == nullptr || list == nullptr || count == nullptr) return E_INVALIDARG;
@@ -198,8 +156,8 @@ class CoreHelper final : public ComObject<oem::IPrintCoreHelper> {
     return S_OK;
   }
 
-  HRESULT STDMETHODCALLTYPE WhyConstrained(const DEVMODEW* devmode, DWORD, PCSTR feature, PCSTR option,
-                                           const oem::PRINT_FEATURE_OPTION** reasons, DWORD* count) override {
+  HRESULT STDMETHODCALLTYPE WhyConstrained(const DEVMODE* devmode, DWORD, PCSTR feature, PCSTR option,
+                                           const PRINT_FEATURE_OPTION** reasons, DWORD* count) override {
     if (devmode != nullptr) return E_NOTIMPL;
     if (feature == nullptr || option == nullptr || reasons == nullptr || count == nullptr) return E_INVALIDARG;
     *reasons = nullptr;
@@ -209,7 +167,7 @@ class CoreHelper final : public ComObject<oem::IPrintCoreHelper> {
     int o = desc().features[static_cast<size_t>(f)].FindOption(option);
     if (o < 0) return E_INVALIDARG;
     Where t = Target();
-    std::vector<oem::PRINT_FEATURE_OPTION> out;
+    std::vector<PRINT_FEATURE_OPTION> out;
     for (const OptionRef& r : driver_->constraints().WhyConstrained(t.settings->Selected(), {f, o}, t.by)) {
       const Feature& rf = desc().features[static_cast<size_t>(r.feature)];
       out.push_back({rf.keyword.c_str(), rf.options[static_cast<size_t>(r.option)].keyword.c_str()});
@@ -219,68 +177,6 @@ class CoreHelper final : public ComObject<oem::IPrintCoreHelper> {
     *reasons = reasons_.back().data();
     *count = static_cast<DWORD>(reasons_.back().size());
     return S_OK;
-  }
-
-  HRESULT STDMETHODCALLTYPE GetGlobalAttribute(PCSTR attribute, PDWORD dataType, PBYTE data, DWORD size,
-                                               PDWORD needed) override {
-    if (attribute == nullptr) return E_INVALIDARG;
-    std::string_view a(attribute);
-    if (a == "GPDFileName")
-      return AnswerText(std::u16string(desc().gpdFileName.begin(), desc().gpdFileName.end()), dataType, data, size,
-                        needed);
-    if (a == "ModelName") return AnswerText(desc().modelName, dataType, data, size, needed);
-    if (a == "MasterUnits") return AnswerSize(desc().masterUnits, dataType, data, size, needed);
-    if (a == "MaxCopies") return AnswerInt(desc().maxCopies, dataType, data, size, needed);
-    return E_INVALIDARG;
-  }
-
-  HRESULT STDMETHODCALLTYPE GetFeatureAttribute(PCSTR feature, PCSTR attribute, PDWORD dataType, PBYTE data,
-                                                DWORD size, PDWORD needed) override {
-    if (feature == nullptr || attribute == nullptr) return E_INVALIDARG;
-    const Feature* f = desc().Find(feature);
-    if (f == nullptr) return E_INVALIDARG;
-    std::string_view a(attribute);
-    if (a == "DisplayName") {
-      std::u16string text;
-      if (!NameText(f->name, text)) return E_FAIL;
-      return AnswerText(text, dataType, data, size, needed);
-    }
-    if (a == "DefaultOption")
-      return AnswerAscii(f->options[static_cast<size_t>(f->defaultOption)].keyword, dataType, data, size, needed);
-    if (a == "FeatureType") {
-      const char* t = f->type == FeatureType::Printer ? "PRINTER_PROPERTY"
-                      : f->type == FeatureType::Job   ? "JOB_PROPERTY"
-                                                      : "DOC_PROPERTY";
-      return AnswerAscii(t, dataType, data, size, needed);
-    }
-    if (a == "UIType") return AnswerAscii("PickOne", dataType, data, size, needed);
-    if (a == "ConcealFromUI?") return AnswerBool(f->concealed, dataType, data, size, needed);
-    if (a == "Installable?") return AnswerBool(f->installSwitch >= 0, dataType, data, size, needed);
-    return E_INVALIDARG;
-  }
-
-  HRESULT STDMETHODCALLTYPE GetOptionAttribute(PCSTR feature, PCSTR option, PCSTR attribute, PDWORD dataType,
-                                               PBYTE data, DWORD size, PDWORD needed) override {
-    if (feature == nullptr || option == nullptr || attribute == nullptr) return E_INVALIDARG;
-    const Feature* f = desc().Find(feature);
-    if (f == nullptr) return E_INVALIDARG;
-    int oi = f->FindOption(option);
-    if (oi < 0) return E_INVALIDARG;
-    const Option& o = f->options[static_cast<size_t>(oi)];
-    std::string_view a(attribute);
-    if (a == "DisplayName") {
-      std::u16string text;
-      if (!NameText(o.name, text)) return E_FAIL;
-      return AnswerText(text, dataType, data, size, needed);
-    }
-    if (a == "OptionID" && o.optionId != 0) return AnswerInt(o.optionId, dataType, data, size, needed);
-    const std::optional<Pair>* p = a == "PageDimensions"    ? &o.pageDimensions
-                                   : a == "PrintableArea"   ? &o.printableArea
-                                   : a == "PrintableOrigin" ? &o.printableOrigin
-                                   : a == "DPI"             ? &o.dpi
-                                                            : nullptr;
-    if (p != nullptr && p->has_value()) return AnswerSize(**p, dataType, data, size, needed);
-    return E_INVALIDARG;
   }
 
   HRESULT STDMETHODCALLTYPE EnumFeatures(PCSTR** list, DWORD* count) override {
@@ -352,7 +248,7 @@ class CoreHelper final : public ComObject<oem::IPrintCoreHelper> {
   std::vector<PCSTR> features_;
   std::map<int, std::vector<PCSTR>> options_;
   std::deque<std::vector<PCSTR>> lists_;
-  std::deque<std::vector<oem::PRINT_FEATURE_OPTION>> reasons_;
+  std::deque<std::vector<PRINT_FEATURE_OPTION>> reasons_;
 };
 
 }  // namespace

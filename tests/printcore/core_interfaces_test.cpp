@@ -4,15 +4,12 @@
 #include <cstring>
 
 #include "platform/msxml.h"
-#include "printcore/oem_interfaces.h"
+#include "platform/printoem.h"
 #include "printcore_fixture.h"
 
 namespace kv::printcore {
 namespace {
 
-using oem::IPrintCoreHelper;
-using oem::IPrintOemDriverUI;
-using oem::PRINT_FEATURE_OPTION;
 using Keys = std::vector<std::string>;
 
 template <typename T>
@@ -29,7 +26,7 @@ class CoreInterfaces : public ::testing::Test {
   void SetUp() override {
     driver_ = testing::SampleDriver();
     IUnknown* unk = driver_->NewCoreHelper();
-    ASSERT_EQ(unk->QueryInterface(oem::IID_IPrintCoreHelper, reinterpret_cast<void**>(&helper_.p)), S_OK);
+    ASSERT_EQ(unk->QueryInterface(IID_IPrintCoreHelper, reinterpret_cast<void**>(&helper_.p)), S_OK);
     unk->Release();
   }
   std::string Get(const char* feature) {
@@ -70,9 +67,9 @@ TEST_F(CoreInterfaces, EachObjectAnswersOnlyItsOwnInterface) {
   IUnknown* ui = driver_->NewDriverUI();
   IUnknown* helper = driver_->NewCoreHelper();
   void* p = reinterpret_cast<void*>(1);
-  EXPECT_EQ(ui->QueryInterface(oem::IID_IPrintCoreHelper, &p), E_NOINTERFACE);
+  EXPECT_EQ(ui->QueryInterface(IID_IPrintCoreHelper, &p), E_NOINTERFACE);
   EXPECT_EQ(p, nullptr);
-  EXPECT_EQ(helper->QueryInterface(oem::IID_IPrintOemDriverUI, &p), E_NOINTERFACE);
+  EXPECT_EQ(helper->QueryInterface(IID_IPrintOemDriverUI, &p), E_NOINTERFACE);
   ASSERT_EQ(ui->QueryInterface(IID_IUnknown, &p), S_OK);
   EXPECT_EQ(static_cast<IUnknown*>(p)->Release(), 1u);
   EXPECT_EQ(ui->Release(), 0u);
@@ -100,7 +97,7 @@ TEST_F(CoreInterfaces, SetOptionsOutsideAnyTreeChangesThePrintersSettings) {
   driver_->SetPrinterSettingsObserver([&] { ++changes; });
   DWORD result = 99;
   ASSERT_EQ(Set({{"DuplexUnit", "NotInstalled"}, {"Memory", "256MB"}}, TRUE, &result), S_OK);
-  EXPECT_EQ(result, KV_SETOPTIONS_RESULT_NO_CONFLICT);
+  EXPECT_EQ(result, kSetOptionsNoConflict);
   EXPECT_EQ(Get("DuplexUnit"), "NotInstalled");
   EXPECT_EQ(Get("Memory"), "256MB");
   EXPECT_EQ(testing::Setting(driver_->uiObject(), "Memory"), "256MB");
@@ -117,7 +114,7 @@ TEST_F(CoreInterfaces, SetOptionsOutsideAnyTreeChangesThePrintersSettings) {
 TEST_F(CoreInterfaces, ConflictsAreResolvedOnTheFeaturesNotAsked) {
   DWORD result = 99;
   ASSERT_EQ(Set({{"Duplex", "VERTICAL"}}, TRUE, &result), S_OK);
-  ASSERT_EQ(result, KV_SETOPTIONS_RESULT_NO_CONFLICT);
+  ASSERT_EQ(result, kSetOptionsNoConflict);
 
   struct Case {
     std::vector<PRINT_FEATURE_OPTION> pairs;
@@ -125,9 +122,9 @@ TEST_F(CoreInterfaces, ConflictsAreResolvedOnTheFeaturesNotAsked) {
     DWORD result;
     const char* duplexAfter;
   } cases[] = {
-      {{{"MediaType", "TRANSPARENCY"}}, FALSE, KV_SETOPTIONS_RESULT_CONFLICT_REMAINED, "VERTICAL"},
-      {{{"MediaType", "TRANSPARENCY"}}, TRUE, KV_SETOPTIONS_RESULT_CONFLICT_RESOLVED, "NONE"},
-      {{{"MediaType", "LABELS"}, {"Duplex", "HORIZONTAL"}}, TRUE, KV_SETOPTIONS_RESULT_CONFLICT_REMAINED,
+      {{{"MediaType", "TRANSPARENCY"}}, FALSE, kSetOptionsConflictRemained, "VERTICAL"},
+      {{{"MediaType", "TRANSPARENCY"}}, TRUE, kSetOptionsConflictResolved, "NONE"},
+      {{{"MediaType", "LABELS"}, {"Duplex", "HORIZONTAL"}}, TRUE, kSetOptionsConflictRemained,
        "HORIZONTAL"},
   };
   for (const Case& c : cases) {
@@ -168,7 +165,7 @@ TEST_F(CoreInterfaces, WithATreeOpenTheHelperWorksOnTheTreeAndItsItems) {
   duplex->Flags &= ~OPTIF_CHANGED;
   DWORD result = 0;
   ASSERT_EQ(Set({{"Duplex", "VERTICAL"}, {"MediaType", "LABELS"}}, FALSE, &result), S_OK);
-  EXPECT_EQ(result, KV_SETOPTIONS_RESULT_CONFLICT_REMAINED);
+  EXPECT_EQ(result, kSetOptionsConflictRemained);
   EXPECT_EQ(duplex->Sel, 1);
   EXPECT_TRUE(duplex->Flags & OPTIF_CHANGED);
   EXPECT_TRUE(duplex->Flags & OPTIF_OVERLAY_WARNING_ICON);
@@ -180,45 +177,6 @@ TEST_F(CoreInterfaces, WithATreeOpenTheHelperWorksOnTheTreeAndItsItems) {
 
   tree.reset();
   EXPECT_EQ(Get("Duplex"), "NONE");
-}
-
-TEST_F(CoreInterfaces, AttributesAnswerTheirTypeAndSize) {
-  DWORD type = 0, needed = 0;
-  EXPECT_EQ(helper_->GetGlobalAttribute("ModelName", &type, nullptr, 0, &needed), E_OUTOFMEMORY);
-  EXPECT_EQ(type, static_cast<DWORD>(oem::kADT_UNICODE));
-  std::u16string model = u"Kelvane KV-4200 PCL 6";
-  EXPECT_EQ(needed, (model.size() + 1) * 2);
-  std::vector<BYTE> buf(needed);
-  ASSERT_EQ(helper_->GetGlobalAttribute("ModelName", &type, buf.data(), needed, &needed), S_OK);
-  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(buf.data())), model);
-
-  SIZE size{};
-  ASSERT_EQ(helper_->GetOptionAttribute("PaperSize", "A4", "PageDimensions", &type, reinterpret_cast<PBYTE>(&size),
-                                        sizeof(size), &needed),
-            S_OK);
-  EXPECT_EQ(type, static_cast<DWORD>(oem::kADT_SIZE));
-  EXPECT_EQ(size.cx, 9921);
-  EXPECT_EQ(size.cy, 14031);
-  INT id = 0;
-  ASSERT_EQ(helper_->GetOptionAttribute("InputBin", "ManualFeed", "OptionID", &type, reinterpret_cast<PBYTE>(&id),
-                                        sizeof(id), &needed),
-            S_OK);
-  EXPECT_EQ(id, 4);
-  char text[32];
-  ASSERT_EQ(helper_->GetFeatureAttribute("Memory", "DefaultOption", &type, reinterpret_cast<PBYTE>(text), 32, &needed),
-            S_OK);
-  EXPECT_STREQ(text, "128MB");
-  ASSERT_EQ(helper_->GetFeatureAttribute("Memory", "FeatureType", &type, reinterpret_cast<PBYTE>(text), 32, &needed),
-            S_OK);
-  EXPECT_STREQ(text, "PRINTER_PROPERTY");
-  char16_t name[32];
-  ASSERT_EQ(helper_->GetOptionAttribute("InputBin", "Auto", "DisplayName", &type, reinterpret_cast<PBYTE>(name),
-                                        sizeof(name), &needed),
-            S_OK);
-  EXPECT_EQ(std::u16string(name), u"Automatically Select");
-
-  EXPECT_EQ(helper_->GetGlobalAttribute("Nope", &type, nullptr, 0, &needed), E_INVALIDARG);
-  EXPECT_EQ(helper_->GetOptionAttribute("Duplex", "NONE", "PageDimensions", &type, nullptr, 0, &needed), E_INVALIDARG);
 }
 
 TEST_F(CoreInterfaces, FontSubstitutionAndXmlObjects) {
@@ -234,7 +192,7 @@ TEST_F(CoreInterfaces, FontSubstitutionAndXmlObjects) {
   ASSERT_NE(obj, nullptr);
   static_cast<IUnknown*>(obj)->Release();
   obj = reinterpret_cast<void*>(1);
-  EXPECT_EQ(helper_->CreateInstanceOfMSXMLObject(oem::IID_IPrintCoreHelper, nullptr, 0, IID_IUnknown, &obj),
+  EXPECT_EQ(helper_->CreateInstanceOfMSXMLObject(IID_IPrintCoreHelper, nullptr, 0, IID_IUnknown, &obj),
             CLASS_E_CLASSNOTAVAILABLE);
   EXPECT_EQ(obj, nullptr);
 }
@@ -242,7 +200,7 @@ TEST_F(CoreInterfaces, FontSubstitutionAndXmlObjects) {
 TEST_F(CoreInterfaces, DriverUIReachesTheTreesAndUpgradesPrinterSettings) {
   Ref<IPrintOemDriverUI> ui;
   IUnknown* unk = driver_->NewDriverUI();
-  ASSERT_EQ(unk->QueryInterface(oem::IID_IPrintOemDriverUI, reinterpret_cast<void**>(&ui.p)), S_OK);
+  ASSERT_EQ(unk->QueryInterface(IID_IPrintOemDriverUI, reinterpret_cast<void**>(&ui.p)), S_OK);
   unk->Release();
   auto tree = driver_->OpenTree(TreeKind::Document);
   char buf[16];

@@ -21,6 +21,11 @@ struct IUnknown;
 
 namespace kv::printcore {
 
+// What IPrintCoreHelper::SetOptions reports in its result.
+inline constexpr DWORD kSetOptionsNoConflict = 0;        // SETOPTIONS_RESULT_NO_CONFLICT
+inline constexpr DWORD kSetOptionsConflictResolved = 1;  // SETOPTIONS_RESULT_CONFLICT_RESOLVED
+inline constexpr DWORD kSetOptionsConflictRemained = 2;  // SETOPTIONS_RESULT_CONFLICT_REMAINED
+
 // One DrvUpdateUISetting call as the core driver received it.
 struct Notification {
   TreeKind tree = TreeKind::Document;
