@@ -1,8 +1,8 @@
 // Values: types, size probes, the default value, enumeration, the A functions and
 // RegGetValueW.
-#include <cstdlib>
 #include <cstring>
 
+#include "platform/host/process.h"
 #include "registry_fixture.h"
 
 namespace {
@@ -205,6 +205,15 @@ TEST_F(RegistryValues, AnsiFunctionsConvertNamesAndStrings) {
   EXPECT_EQ(ERROR_SUCCESS, RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\CAF\xC9"));
 }
 
+TEST_F(RegistryValues, AnsiFunctionsFollowTheProcessCodePage) {
+  kv::host::SetAnsiCodePage(1251);
+  const char cyrillic[] = "\xCF\xF0\xE8\xED\xF2\xE5\xF0";  // "Printer" in Russian
+  LONG rc = RegSetValueExA(key_, cyrillic, 0, REG_SZ, reinterpret_cast<const BYTE*>(cyrillic), sizeof(cyrillic));
+  kv::host::SetAnsiCodePage(1252);
+  ASSERT_EQ(ERROR_SUCCESS, rc);
+  EXPECT_EQ(u"Принтер", GetString(key_, u"ПРИНТЕР"));
+}
+
 TEST_F(RegistryValues, GetValueRestrictsTypes) {
   Set(u"sz", REG_SZ, W(std::u16string(u"s\0", 2)));
   Set(u"dword", REG_DWORD, std::string(4, '\1'));
@@ -265,7 +274,7 @@ TEST_F(RegistryValues, GetValueTerminatesStrings) {
 }
 
 TEST_F(RegistryValues, GetValueExpandsUnlessAskedNotTo) {
-  setenv("KV_REGISTRY_TEST_DIR", "/tmp/kv", 1);
+  kv::host::SetEnvironmentValue(u"KV_REGISTRY_TEST_DIR", u"/tmp/kv");
   SetString(key_, u"path", u"%KV_REGISTRY_TEST_DIR%\\x;%KV_NOT_SET_ANYWHERE%", REG_EXPAND_SZ);
   WCHAR buf[64];
   DWORD cb = sizeof(buf), type = 0;
@@ -278,7 +287,7 @@ TEST_F(RegistryValues, GetValueExpandsUnlessAskedNotTo) {
   EXPECT_EQ(std::u16string(u"%KV_REGISTRY_TEST_DIR%\\x;%KV_NOT_SET_ANYWHERE%"), std::u16string(buf));
   cb = sizeof(buf);
   EXPECT_EQ(ERROR_UNSUPPORTED_TYPE, RegGetValueW(key_, nullptr, u"path", RRF_RT_REG_SZ | RRF_NOEXPAND, &type, buf, &cb));
-  unsetenv("KV_REGISTRY_TEST_DIR");
+  kv::host::SetEnvironmentValue(u"KV_REGISTRY_TEST_DIR", u"");
 }
 
 TEST_F(RegistryValues, GetValueFailures) {

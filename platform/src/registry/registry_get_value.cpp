@@ -1,6 +1,8 @@
 // RegGetValueW: a value read with a type restriction, terminated strings and expansion.
-#include <cstdlib>
 #include <cstring>
+
+#include "platform/lasterror.h"
+#include "platform/procinfo.h"
 
 #include "registry_values.h"
 
@@ -41,7 +43,8 @@ std::string BytesOf(const std::u16string& w) {
   return std::string(reinterpret_cast<const char*>(w.data()), w.size() * sizeof(char16_t));
 }
 
-// %NAME% is replaced by the environment variable's value; an unknown name stays as it is.
+// %NAME% is replaced by the value of the process's environment variable; an unknown
+// name stays as it is.
 std::u16string Expand(std::u16string_view in) {
   std::u16string out;
   size_t i = 0;
@@ -51,19 +54,19 @@ std::u16string Expand(std::u16string_view in) {
       out.push_back(in[i++]);
       continue;
     }
-    std::string name;
-    bool ascii = true;
-    for (size_t k = i + 1; k < end; ++k) {
-      if (in[k] >= 0x80) ascii = false;
-      name.push_back(static_cast<char>(in[k]));
-    }
-    const char* value = ascii && !name.empty() ? std::getenv(name.c_str()) : nullptr;
-    if (!value) {
+    std::u16string name(in.substr(i + 1, end - i - 1));
+    DWORD saved = GetLastError();
+    DWORD needed = name.empty() ? 0 : GetEnvironmentVariableW(name.c_str(), nullptr, 0);
+    if (needed == 0) {
+      SetLastError(saved);
       out.append(in.substr(i, end - i));
       i = end;
       continue;
     }
-    for (const char* p = value; *p; ++p) out.push_back(static_cast<unsigned char>(*p));
+    std::u16string value(needed, u'\0');
+    DWORD len = GetEnvironmentVariableW(name.c_str(), value.data(), needed);
+    value.resize(len < needed ? len : 0);
+    out += value;
     i = end + 1;
   }
   return out;

@@ -10,7 +10,7 @@ namespace kv::reg {
 char16_t UpcaseUnit(char16_t c);
 std::u16string FoldName(std::u16string_view name);
 
-// The A functions' conversions through the ANSI code page (Windows-1252); characters
+// The A functions' conversions through the process's ANSI code page; characters
 // without an ANSI form become '?'.
 std::u16string AnsiToWide(std::string_view ansi);
 std::string WideToAnsi(std::u16string_view wide);
