@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "platform/host/modules.h"
-#include "platform/src/modules/pending_deps.h"
+#include "platform/host/process.h"
 #include "platform/windows.h"
 #include "tests/fixtures/kvtestmod/kvtestmod_ids.h"
 #include "tests/platform/loader_test_support.h"
@@ -72,6 +72,20 @@ TEST_F(ModulesTest, AnySpellingOfThePathIsTheSameModule) {
   EXPECT_EQ(std::u16string(name), u"C:\\Drivers\\KvTestMod.dll");  // as the file is named on disk
   for (int i = 0; i < 3; ++i) FreeLibrary(first);
   EXPECT_EQ(DllMainLog::Take(), (Events{{"KVTESTMOD", DLL_PROCESS_DETACH}}));
+}
+
+TEST_F(ModulesTest, EightBitNamesGoThroughTheAnsiCodePage) {
+  state_.CopyModule("KVTESTMOD.DLL", "drives/c/Caf\xc3\xa9/KV.DLL");  // "Café" on disk
+  HMODULE h = LoadLibraryA("C:\\CAF\xc9\\kv.dll");  // "CAFÉ" in code page 1252
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(LoadLibraryW(u"C:\\caf\u00e9\\KV.DLL"), h);
+  char name[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameA(h, name, MAX_PATH), 0u);
+  EXPECT_EQ(std::string(name), "C:\\Caf\xe9\\KV.DLL");
+  EXPECT_EQ(GetModuleHandleA("kv.dll"), h);
+  FreeLibrary(h);
+  FreeLibrary(h);
+  DllMainLog::Take();
 }
 
 TEST_F(ModulesTest, BareNamesAreSearchedForAndGetTheirExtension) {
@@ -263,12 +277,16 @@ TEST_F(ModulesTest, ModuleFileNamesAreCutToTheBuffer) {
 }
 
 TEST_F(ModulesTest, TheProcessImageAnswersForNull) {
+  kv::host::SetImagePath(u"C:\\Program Files\\Office\\WINWORD.EXE");
   HMODULE process = GetModuleHandleW(nullptr);
   ASSERT_NE(process, nullptr);
   WCHAR name[MAX_PATH];
   const DWORD n = GetModuleFileNameW(nullptr, name, MAX_PATH);
-  EXPECT_EQ(std::u16string(name, n), kv::modules::ProcessImagePath());
+  EXPECT_EQ(std::u16string(name, n), u"C:\\Program Files\\Office\\WINWORD.EXE");
   EXPECT_EQ(GetModuleFileNameW(process, name, MAX_PATH), n);
+  EXPECT_EQ(GetModuleHandleW(u"winword.exe"), process);
+  EXPECT_EQ(GetModuleHandleW(u"c:\\program files\\office\\winword.exe"), process);
+  kv::host::ResetProcessFacts();
 
   // Any address of the test program belongs to the process image.
   HMODULE found = nullptr;

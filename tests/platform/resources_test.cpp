@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/host/modules.h"
+#include "platform/host/process.h"
 #include "platform/windows.h"
 #include "tests/fixtures/kvtestmod/kvtestmod_ids.h"
 #include "tests/platform/loader_test_support.h"
@@ -87,6 +88,24 @@ TEST_P(ResourcesTest, LanguagesFallBackAsDocumented) {
       EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_LANG_NOT_FOUND));
     }
   }
+  // A neutral lookup follows the user's interface language: that language, its default
+  // and neutral sub-languages, then English (United States).
+  struct UiCase {
+    LANGID ui;
+    WORD chosen;
+    std::u16string one;
+  } ui_cases[] = {
+      {0x0407, 0x0407, u"Eins"}, {0x0807, 0x0407, u"Eins"}, {0x0C0C, 0x040C, u"Un"}, {0x0408, 0x0409, u"One"},
+  };
+  for (const auto& c : ui_cases) {
+    kv::host::SetUiLanguage(c.ui);
+    EXPECT_EQ(BlockLanguage(0), c.chosen) << std::hex << c.ui;
+    WCHAR buffer[16];
+    EXPECT_EQ(LoadStringW(module_, IDS_ONE, buffer, 16), static_cast<int>(c.one.size()));
+    EXPECT_EQ(std::u16string(buffer), c.one);
+  }
+  kv::host::SetUiLanguage(0x0409);
+
   // A neutral resource serves every language; one in a single language serves a
   // neutral lookup.
   EXPECT_EQ(Data(RT_RCDATA, MAKEINTRESOURCEW(IDR_NEUTRAL), 0x0407), "neutral");

@@ -2,6 +2,7 @@
 // enumeration and string tables.
 #pragma once
 #include "platform/base.h"
+#include "platform/procinfo.h"  // language ids
 
 #define IS_INTRESOURCE(r) ((reinterpret_cast<ULONG_PTR>(r) >> 16) == 0)
 #define MAKEINTRESOURCEW(i) (reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
@@ -29,15 +30,6 @@
 #define RT_ANIICON MAKEINTRESOURCEW(22)
 #define RT_HTML MAKEINTRESOURCEW(23)
 #define RT_MANIFEST MAKEINTRESOURCEW(24)
-
-// Language ids.
-#define LANG_NEUTRAL 0x00
-#define LANG_INVARIANT 0x7f
-#define LANG_ENGLISH 0x09
-#define SUBLANG_NEUTRAL 0x00
-#define SUBLANG_DEFAULT 0x01
-#define SUBLANG_SYS_DEFAULT 0x02
-#define SUBLANG_ENGLISH_US 0x01
 
 #define ERROR_RESOURCE_ENUM_USER_STOP 15106L
 

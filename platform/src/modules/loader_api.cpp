@@ -3,7 +3,7 @@
 
 #include "../paths/path_text.h"
 #include "module_table.h"
-#include "pending_deps.h"
+#include "platform/host/process.h"
 #include "platform/lasterror.h"
 #include "platform/modules.h"
 #include "platform/threads.h"
@@ -49,7 +49,7 @@ bool ModulePath(HMODULE module, std::u16string& path) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return false;
   }
-  path = m->kind == Kind::kProcess ? kv::modules::ProcessImagePath() : m->path;
+  path = m->kind == Kind::kProcess ? kv::host::ImagePath() : m->path;
   return true;
 }
 

@@ -8,9 +8,10 @@
 #include "../paths/path_text.h"
 #include "../paths/windows_path.h"
 #include "elf_resources.h"
-#include "pending_deps.h"
+#include "platform/codepage.h"
 #include "platform/host/modules.h"
 #include "platform/host/paths.h"
+#include "platform/host/process.h"
 #include "platform/host/threading.h"
 
 namespace kv::modules {
@@ -117,12 +118,12 @@ Module* ModuleTable::FindByName(std::u16string_view name) {
     for (auto& [h, m] : modules_) {
       if (m->kind != Kind::kData && Findable(*m) && paths::EqualNoCase(m->path, full)) return m.get();
     }
-    if (paths::EqualNoCase(ProcessImagePath(), full)) return Process();
+    if (paths::EqualNoCase(host::ImagePath(), full)) return Process();
     return nullptr;
   }
   const std::u16string file = ModuleFileName(name);
   if (Module* m = FindLoaded(file, false); m && Findable(*m)) return m;
-  if (paths::EqualNoCase(BaseName(ProcessImagePath()), file)) return Process();
+  if (paths::EqualNoCase(BaseName(host::ImagePath()), file)) return Process();
   return nullptr;
 }
 
@@ -425,9 +426,25 @@ FileResourceRef::~FileResourceRef() {
 
 std::string LastLoadMessage() { return t_last_load_message; }
 
-std::u16string FromAnsi(const char* text) { return text ? AnsiToWide(text) : std::u16string(); }
+std::u16string FromAnsi(const char* text) {
+  if (!text) return {};
+  const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+  if (n <= 0) return {};
+  std::u16string out(static_cast<size_t>(n), u'\0');
+  MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), n);
+  out.resize(static_cast<size_t>(n - 1));
+  return out;
+}
 
-std::string ToAnsi(std::u16string_view text) { return WideToAnsi(text); }
+std::string ToAnsi(std::u16string_view text) {
+  if (text.empty()) return {};
+  const int len = static_cast<int>(text.size());
+  const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), len, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return {};
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.data(), len, out.data(), n, nullptr, nullptr);
+  return out;
+}
 
 }  // namespace kv::modules
 

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "module_table.h"
-#include "pending_deps.h"
 #include "platform/lasterror.h"
+#include "platform/procinfo.h"
 #include "platform/resources.h"
 
 using kv::modules::ResId;
@@ -29,7 +29,7 @@ const ResLanguage* Pick(const ResName& name, WORD wanted) {
     }
     return nullptr;
   }
-  const WORD ui = kv::modules::UserInterfaceLanguage();
+  const WORD ui = GetUserDefaultUILanguage();
   for (WORD lang : {wanted, WORD{0}, ui, MAKELANGID(PRIMARYLANGID(ui), SUBLANG_DEFAULT),
                     MAKELANGID(PRIMARYLANGID(ui), SUBLANG_NEUTRAL), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
                     MAKELANGID(LANG_ENGLISH, SUBLANG_NEUTRAL)}) {
