@@ -9,7 +9,9 @@ target_include_directories(kvdrvui_objs PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURC
 target_link_libraries(kvdrvui_objs PUBLIC kvplatform)
 set_target_properties(kvdrvui_objs PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 set(KV_PLUGIN_STUB ${CMAKE_BINARY_DIR}/kvdrvui_module.cpp)
-file(WRITE ${KV_PLUGIN_STUB} "// The module's code lives in kvdrvui_objs.\n")
+if(NOT EXISTS ${KV_PLUGIN_STUB})
+  file(WRITE ${KV_PLUGIN_STUB} "// The module's code lives in kvdrvui_objs.\n")
+endif()
 kv_add_module(kvdrvui FILE KVDRVUI.DLL
   SOURCES ${KV_PLUGIN_STUB}
   RC ${CMAKE_SOURCE_DIR}/resources/kvdrvui.rc)

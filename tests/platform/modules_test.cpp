@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "platform/host/modules.h"
@@ -200,6 +201,44 @@ TEST_F(ModulesTest, FreeLibraryAndExitThreadUnloadsAfterTheThreadHasEnded) {
     }
     CloseHandle(thread);
   }
+}
+
+namespace {
+// Reads the module's count while the exiting thread is still ending (thread-local
+// destructors run after FreeLibraryAndExitThread was called).
+struct ExitProbe {
+  HMODULE module = nullptr;
+  ~ExitProbe() {
+    if (module) seen_at_exit.store(kv::host::ModuleRefCount(module));
+  }
+  static inline std::atomic<int> seen_at_exit{-1};
+};
+thread_local ExitProbe t_exit_probe;
+
+DWORD WINAPI FreeAndExitProc(LPVOID param) {
+  HMODULE h = static_cast<HMODULE>(param);
+  t_exit_probe.module = h;
+  FreeLibraryAndExitThread(h, 3);
+  return 0;
+}
+}  // namespace
+
+TEST_F(ModulesTest, FreeLibraryAndExitThreadKeepsItsReferenceUntilTheThreadHasEnded) {
+  // Another thread dropping the other references meanwhile must not unmap code the
+  // exiting thread is still running: the exiting thread's reference lasts to its end.
+  const std::u16string path = BuiltModuleW("KVTESTMOD.DLL");
+  HMODULE h = LoadLibraryW(path.c_str());
+  ASSERT_NE(h, nullptr);
+  ASSERT_EQ(LoadLibraryW(path.c_str()), h);
+  ExitProbe::seen_at_exit.store(-1);
+  HANDLE thread = CreateThread(nullptr, 0, FreeAndExitProc, h, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(ExitProbe::seen_at_exit.load(), 2);
+  EXPECT_EQ(kv::host::ModuleRefCount(h), 1);
+  CloseHandle(thread);
+  FreeLibrary(h);
+  EXPECT_EQ(kv::host::ModuleRefCount(h), 0);
 }
 
 TEST_F(ModulesTest, LoadsFromManyThreadsAttachOnce) {

@@ -59,7 +59,6 @@ bool Findable(const Module& m) { return m.state == State::kLoading || m.state ==
 
 void Revive(Module& m) {
   ++m.refs;
-  if (m.state == State::kPendingUnload) m.state = State::kLive;
 }
 
 }  // namespace
@@ -336,22 +335,16 @@ BOOL ModuleTable::Free(HMODULE handle, DWORD& error) {
 }
 
 void ModuleTable::FreeAfterThreadExit(HMODULE handle) {
-  std::lock_guard lock(mutex_);
-  Module* m = handle ? Find(handle) : nullptr;
-  if (!m || m->kind == Kind::kProcess || m->pinned) return;
-  if (m->refs > 0) --m->refs;
-  if (m->refs > 0 || m->state != State::kLive) return;
-  // The freeing thread may be running the module's code: unload once it has ended.
-  m->state = State::kPendingUnload;
-  const unsigned generation = ++m->unload_generation;
-  host::AfterCurrentThreadExits([this, handle, generation] {
-    std::lock_guard inner(mutex_);
-    auto it = modules_.find(handle);
-    if (it == modules_.end()) return;
-    Module* pending = it->second.get();
-    if (pending->state == State::kPendingUnload && pending->unload_generation == generation && pending->refs == 0) {
-      Unload(pending);
-    }
+  {
+    std::lock_guard lock(mutex_);
+    Module* m = handle ? Find(handle) : nullptr;
+    if (!m || m->kind == Kind::kProcess || m->pinned) return;
+  }
+  // The freeing thread may be running the module's code, and another thread may drop
+  // the other references meanwhile: the reference goes only once this thread has ended.
+  host::AfterCurrentThreadExits([this, handle] {
+    DWORD error = 0;
+    Free(handle, error);
   });
 }
 

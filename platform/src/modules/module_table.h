@@ -25,7 +25,6 @@ enum class Kind {
 enum class State {
   kLoading,        // DllMain attach running
   kLive,
-  kPendingUnload,  // last reference gone; unloads after the freeing thread has ended
   kUnloading,      // DllMain detach running
 };
 
@@ -44,7 +43,6 @@ struct Module {
   long refs = 0;
   bool pinned = false;
   State state = State::kLoading;
-  unsigned unload_generation = 0;
 };
 
 class ModuleTable {
