@@ -78,3 +78,54 @@ static_assert(sizeof(OEMCUIPPARAM) == 120 && offsetof(OEMCUIPPARAM, poemuiobj) =
 static_assert(sizeof(USERDATA) == 56 && offsetof(USERDATA, dwItemID) == 8 && offsetof(USERDATA, pKeyWordName) == 16 &&
                   offsetof(USERDATA, dwReserved) == 24,
               "USERDATA layout");
+
+// ---------------------------------------------------------------------------------
+// Device-mode records: the parameter block of IPrintOemUI::DevMode (OEMDMPARAM) and
+// the header that begins every plug-in's private part of a device mode.
+// ---------------------------------------------------------------------------------
+
+// IPrintOemUI::DevMode modes.
+#ifndef OEMDM_SIZE
+#define OEMDM_SIZE 1u
+#endif
+#ifndef OEMDM_DEFAULT
+#define OEMDM_DEFAULT 2u
+#endif
+#ifndef OEMDM_CONVERT
+#define OEMDM_CONVERT 3u
+#endif
+#ifndef OEMDM_MERGE
+#define OEMDM_MERGE 4u
+#endif
+
+// pOEMDMIn and pOEMDMOut point at the plug-in's private parts (each beginning with an
+// OEM_DMEXTRAHEADER) behind pPublicDMIn and pPublicDMOut; cbBufSize is the size of
+// the part at pOEMDMOut, or the size the plug-in asks for with OEMDM_SIZE.
+typedef struct _OEMDMPARAM {
+  DWORD cbSize;
+  PVOID pdriverobj;
+  HANDLE hPrinter;
+  HANDLE hModule;
+  PDEVMODEW pPublicDMIn;
+  PDEVMODEW pPublicDMOut;
+  PVOID pOEMDMIn;
+  PVOID pOEMDMOut;
+  DWORD cbBufSize;
+} OEMDMPARAM, *POEMDMPARAM;
+
+// dwSize counts the whole private part, this header included.
+typedef struct _OEM_DMEXTRAHEADER {
+  DWORD dwSize;
+  DWORD dwSignature;
+  DWORD dwVersion;
+} OEM_DMEXTRAHEADER, *POEM_DMEXTRAHEADER;
+
+static_assert(sizeof(OEMDMPARAM) == 72 && offsetof(OEMDMPARAM, pdriverobj) == 8 &&
+                  offsetof(OEMDMPARAM, hPrinter) == 16 && offsetof(OEMDMPARAM, hModule) == 24 &&
+                  offsetof(OEMDMPARAM, pPublicDMIn) == 32 && offsetof(OEMDMPARAM, pPublicDMOut) == 40 &&
+                  offsetof(OEMDMPARAM, pOEMDMIn) == 48 && offsetof(OEMDMPARAM, pOEMDMOut) == 56 &&
+                  offsetof(OEMDMPARAM, cbBufSize) == 64,
+              "OEMDMPARAM layout");
+static_assert(sizeof(OEM_DMEXTRAHEADER) == 12 && offsetof(OEM_DMEXTRAHEADER, dwSignature) == 4 &&
+                  offsetof(OEM_DMEXTRAHEADER, dwVersion) == 8,
+              "OEM_DMEXTRAHEADER layout");

@@ -19,4 +19,5 @@
 #include "platform/msxml.h"
 #include "platform/styles.h"
 #include "platform/compstui.h"
+#include "platform/devmode.h"
 #include "platform/oemdata.h"
