@@ -17,6 +17,8 @@
 #include "platform/com.h"
 #include "platform/oleauto.h"
 #include "platform/msxml.h"
+#include "platform/fileapi.h"
+#include "platform/winspool.h"
 #include "platform/styles.h"
 #include "platform/compstui.h"
 #include "platform/devmode.h"
