@@ -8,8 +8,26 @@ namespace {
 
 std::u16string ServerOf(const PrinterLocation& p) { return p.server.empty() ? u"" : u"\\\\" + p.server; }
 
+// A printer as one answer shows it: read once, so that both packing passes agree.
+struct PrinterView {
+  PrinterLocation p;
+  PrinterSettings s;
+  std::vector<uint8_t> user_devmode;
+  DWORD jobs = 0;
+};
+
+bool ReadView(const PrinterLocation& p, PrinterView& out) {
+  out.p = p;
+  if (!ReadPrinterSettings(p, out.s)) return false;
+  out.user_devmode = ReadPerUserDevMode(p);
+  out.jobs = JobCount(p.FullName());
+  return true;
+}
+
 // Puts the printer's record of the level at index; false for a level not offered.
-bool FillPrinter(Packer& pk, size_t index, DWORD level, const PrinterLocation& p, const PrinterSettings& s) {
+bool FillPrinter(Packer& pk, size_t index, DWORD level, const PrinterView& v) {
+  const PrinterLocation& p = v.p;
+  const PrinterSettings& s = v.s;
   switch (level) {
     case 1: {
       PRINTER_INFO_1W r{};
@@ -29,8 +47,7 @@ bool FillPrinter(Packer& pk, size_t index, DWORD level, const PrinterLocation& p
       r.pDriverName = pk.String(s.driver);
       r.pComment = pk.String(s.comment);
       r.pLocation = pk.String(s.location);
-      std::vector<uint8_t> user = ReadPerUserDevMode(p);
-      r.pDevMode = pk.DevMode(user.empty() ? s.devmode : user);
+      r.pDevMode = pk.DevMode(v.user_devmode.empty() ? s.devmode : v.user_devmode);
       r.pSepFile = pk.String(s.sep_file);
       r.pPrintProcessor = pk.String(s.print_processor);
       r.pDatatype = pk.String(s.datatype);
@@ -41,7 +58,7 @@ bool FillPrinter(Packer& pk, size_t index, DWORD level, const PrinterLocation& p
       r.StartTime = s.start_time;
       r.UntilTime = s.until_time;
       r.Status = s.status;
-      r.cJobs = JobCount(p.FullName());
+      r.cJobs = v.jobs;
       pk.Record(index, r);
       return true;
     }
@@ -59,7 +76,7 @@ bool FillPrinter(Packer& pk, size_t index, DWORD level, const PrinterLocation& p
       return true;
     }
     case 9: {
-      PRINTER_INFO_9W r{pk.DevMode(ReadPerUserDevMode(p))};
+      PRINTER_INFO_9W r{pk.DevMode(v.user_devmode)};
       pk.Record(index, r);
       return true;
     }
@@ -153,9 +170,9 @@ BOOL WINAPI GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbB
   if (!pcbNeeded) return Finish(ERROR_INVALID_PARAMETER);
   const size_t fixed = RecordSize(Level);
   if (!fixed) return Finish(ERROR_INVALID_LEVEL);
-  PrinterSettings s;
-  if (!ReadPrinterSettings(h->printer, s)) return Finish(ERROR_INVALID_PRINTER_NAME);
-  return Finish(Pack(fixed, pPrinter, cbBuf, pcbNeeded, [&](Packer& pk) { FillPrinter(pk, 0, Level, h->printer, s); }));
+  PrinterView view;
+  if (!ReadView(h->printer, view)) return Finish(ERROR_INVALID_PRINTER_NAME);
+  return Finish(Pack(fixed, pPrinter, cbBuf, pcbNeeded, [&](Packer& pk) { FillPrinter(pk, 0, Level, view); }));
 }
 
 BOOL WINAPI SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
@@ -192,19 +209,14 @@ BOOL WINAPI EnumPrintersW(DWORD Flags, LPCWSTR Name, DWORD Level, LPBYTE pPrinte
   const bool this_machine = name.empty() || EqualNoCase(name, u"\\\\" + MachineName());
   const bool local = (Flags & PRINTER_ENUM_LOCAL) || ((Flags & PRINTER_ENUM_NAME) && this_machine);
   const bool connections = (Flags & PRINTER_ENUM_CONNECTIONS) != 0;
-  struct Entry {
-    PrinterLocation p;
-    PrinterSettings s;
-  };
-  std::vector<Entry> entries;
-  for (auto& p : AllPrinters()) {
-    if (!(p.server.empty() ? local : connections)) continue;
-    Entry e{std::move(p), {}};
-    if (ReadPrinterSettings(e.p, e.s)) entries.push_back(std::move(e));
+  std::vector<PrinterView> entries;
+  for (const auto& p : AllPrinters()) {
+    PrinterView v;
+    if ((p.server.empty() ? local : connections) && ReadView(p, v)) entries.push_back(std::move(v));
   }
   const size_t fixed = RecordSize(Level) * entries.size();
   DWORD rc = Pack(fixed, pPrinterEnum, cbBuf, pcbNeeded, [&](Packer& pk) {
-    for (size_t i = 0; i < entries.size(); ++i) FillPrinter(pk, i, Level, entries[i].p, entries[i].s);
+    for (size_t i = 0; i < entries.size(); ++i) FillPrinter(pk, i, Level, entries[i]);
   });
   if (rc == ERROR_SUCCESS) *pcReturned = static_cast<DWORD>(entries.size());
   return Finish(rc);

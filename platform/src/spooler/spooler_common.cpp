@@ -162,14 +162,26 @@ std::vector<uint8_t> CopyDevMode(const void* devmode) {
 
 // ---- Packing ----------------------------------------------------------------------------------
 
+BYTE* Packer::Place(size_t size, size_t align) {
+  cursor_ = (cursor_ + align - 1) / align * align;
+  BYTE* out = nullptr;
+  if (buffer_) {
+    if (cursor_ + size <= capacity_) {
+      out = buffer_ + cursor_;
+    } else {
+      overflow_ = true;
+    }
+  }
+  cursor_ += size;
+  return out;
+}
+
 LPWSTR Packer::String(std::u16string_view s) {
-  cursor_ = (cursor_ + 1) & ~size_t{1};
-  LPWSTR out = buffer_ ? reinterpret_cast<LPWSTR>(buffer_ + cursor_) : nullptr;
+  LPWSTR out = reinterpret_cast<LPWSTR>(Place((s.size() + 1) * sizeof(WCHAR), 2));
   if (out) {
     if (!s.empty()) std::memcpy(out, s.data(), s.size() * sizeof(WCHAR));
     out[s.size()] = 0;
   }
-  cursor_ += (s.size() + 1) * sizeof(WCHAR);
   return out;
 }
 
@@ -179,10 +191,8 @@ LPWSTR Packer::MultiString(const std::vector<std::u16string>& values) {
 }
 
 BYTE* Packer::Bytes(const void* data, size_t size, size_t align) {
-  cursor_ = (cursor_ + align - 1) / align * align;
-  BYTE* out = buffer_ ? buffer_ + cursor_ : nullptr;
+  BYTE* out = Place(size, align);
   if (out && size) std::memcpy(out, data, size);
-  cursor_ += size;
   return out;
 }
 

@@ -189,10 +189,14 @@ DWORD JobCount(const std::u16string& printer_full_name);
 // first pass measures (nothing is written), the second fills the buffer.
 class Packer {
  public:
-  Packer(BYTE* buffer, size_t fixed_size) : buffer_(buffer), cursor_(fixed_size) {}
+  Packer(BYTE* buffer, size_t capacity, size_t fixed_size)
+      : buffer_(buffer), capacity_(capacity), cursor_(fixed_size) {}
 
   bool writing() const { return buffer_ != nullptr; }
   size_t size() const { return cursor_; }
+  // True when the second pass needed more than the first measured (the data changed
+  // in between); nothing was written past the buffer.
+  bool overflowed() const { return overflow_; }
 
   template <class T>
   void Record(size_t index, const T& record) {
@@ -207,22 +211,30 @@ class Packer {
   }
 
  private:
+  BYTE* Place(size_t size, size_t align);
+
   BYTE* buffer_;
+  size_t capacity_;
   size_t cursor_;
+  bool overflow_ = false;
 };
 
 // Runs fill(Packer&) to measure, then, when the answer fits cbBuf, again to write.
 // Sets *pcbNeeded; answers ERROR_SUCCESS or ERROR_INSUFFICIENT_BUFFER.
 template <class Fill>
 DWORD Pack(size_t fixed_size, BYTE* buffer, DWORD cbBuf, LPDWORD pcbNeeded, Fill fill) {
-  Packer measure(nullptr, fixed_size);
+  Packer measure(nullptr, 0, fixed_size);
   fill(measure);
   const size_t needed = measure.size();
   if (pcbNeeded) *pcbNeeded = static_cast<DWORD>(needed);
   if (!needed) return ERROR_SUCCESS;
   if (!buffer || needed > cbBuf) return ERROR_INSUFFICIENT_BUFFER;
-  Packer write(buffer, fixed_size);
+  Packer write(buffer, cbBuf, fixed_size);
   fill(write);
+  if (write.overflowed()) {
+    if (pcbNeeded) *pcbNeeded = static_cast<DWORD>(write.size());
+    return ERROR_INSUFFICIENT_BUFFER;
+  }
   return ERROR_SUCCESS;
 }
 
