@@ -8,6 +8,7 @@
 #include "platform/host/clock.h"
 #include "platform/host/kobject.h"
 #include "platform/host/paths.h"
+#include "platform/host/process.h"
 #include "platform/windows.h"
 #include "tests/platform/loader_test_support.h"
 
@@ -274,6 +275,24 @@ TEST_F(FilesTest, TemporaryPathAndNames) {
   ASSERT_EQ(expected.size(), GetTempPathW(MAX_PATH, buf.data()));
   EXPECT_EQ(expected, std::u16string(buf.data()));
   EXPECT_TRUE(kv::host::DirectoryExists(expected));
+
+  struct Case {
+    const char16_t* user;
+    const char16_t* tmp;
+    const char16_t* temp;
+    std::u16string path;
+  } cases[] = {{u"Ann", u"", u"", u"C:\\Users\\Ann\\AppData\\Local\\Temp\\"},
+               {u"Ann", u"", u"D:\\Temp", u"D:\\Temp\\"},
+               {u"Ann", u"D:\\Scratch\\", u"D:\\Temp", u"D:\\Scratch\\"}};
+  for (const auto& c : cases) {
+    kv::host::SetUserName(c.user);
+    kv::host::SetEnvironmentValue(u"TMP", c.tmp);
+    kv::host::SetEnvironmentValue(u"TEMP", c.temp);
+    WCHAR path[MAX_PATH];
+    ASSERT_EQ(c.path.size(), GetTempPathW(MAX_PATH, path));
+    EXPECT_EQ(c.path, std::u16string(path));
+  }
+  kv::host::ResetProcessFacts();
 
   WCHAR name[MAX_PATH];
   EXPECT_EQ(0x1ABCu, GetTempFileNameW(u"C:\\Work", u"KVTMP", 0x11ABC, name)) << "16 bits of it";

@@ -180,7 +180,8 @@ KV_EXTERN_C KV_API BOOL WINAPI FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATA
 KV_EXTERN_C KV_API BOOL WINAPI FindClose(HANDLE hFindFile);
 
 // ---- Temporary files ---------------------------------------------------------------------
-// "C:\Users\<user>\AppData\Local\Temp\", with its trailing backslash. Length without
+// TMP, else TEMP, else "C:\Users\<user>\AppData\Local\Temp\", with a trailing backslash
+// (the folder is made when missing). Length without
 // the terminator; the size needed, terminator included, when the buffer is too small.
 KV_EXTERN_C KV_API DWORD WINAPI GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer);
 // "<path>\<up to 3 prefix characters><hex number>.TMP"; with uUnique 0 a new empty

@@ -10,6 +10,7 @@
 #include "../paths/path_text.h"
 #include "file_internal.h"
 #include "platform/host/paths.h"
+#include "platform/procinfo.h"
 #include "platform/systime.h"
 
 namespace kv::files {
@@ -207,6 +208,10 @@ DWORD CopyWhole(const std::string& from, const std::string& to) {
   return error;
 }
 
-std::u16string CurrentUserName() { return u"User"; }
+std::u16string CurrentUserName() {
+  WCHAR name[UNLEN + 1];
+  DWORD size = UNLEN + 1;
+  return GetUserNameW(name, &size) && size ? std::u16string(name, size - 1) : std::u16string(u"User");
+}
 
 }  // namespace kv::files

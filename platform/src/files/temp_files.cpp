@@ -6,12 +6,36 @@
 #include "file_internal.h"
 #include "platform/host/paths.h"
 #include "platform/lasterror.h"
+#include "platform/paths.h"
+#include "platform/procinfo.h"
 #include "platform/systime.h"
 
 using namespace kv::files;
 
+namespace {
+
+// TMP, else TEMP, else the user's own temporary folder (where they point on Windows).
+std::u16string TempFolder() {
+  for (const char16_t* name : {u"TMP", u"TEMP"}) {
+    WCHAR value[MAX_PATH];
+    const DWORD n = GetEnvironmentVariableW(name, value, MAX_PATH);
+    if (n && n < MAX_PATH) {
+      WCHAR full[MAX_PATH];
+      const DWORD m = GetFullPathNameW(value, MAX_PATH, full, nullptr);
+      if (m && m < MAX_PATH) {
+        std::u16string path(full, m);
+        if (path.back() != u'\\') path += u'\\';
+        return path;
+      }
+    }
+  }
+  return u"C:\\Users\\" + CurrentUserName() + u"\\AppData\\Local\\Temp\\";
+}
+
+}  // namespace
+
 DWORD WINAPI GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer) {
-  const std::u16string path = u"C:\\Users\\" + CurrentUserName() + u"\\AppData\\Local\\Temp\\";
+  const std::u16string path = TempFolder();
   // The folder always exists on Windows; here it is made on first use.
   std::error_code ec;
   std::filesystem::create_directories(kv::host::ToHostPath(path), ec);

@@ -1,6 +1,7 @@
 // Text, registry and packing helpers of the spooler.
 #include "../paths/path_text.h"
 #include "platform/lasterror.h"
+#include "platform/procinfo.h"
 #include "spooler_internal.h"
 
 namespace kv::spool {
@@ -16,8 +17,17 @@ bool EqualNoCase(std::u16string_view a, std::u16string_view b) { return paths::E
 std::string ToUtf8(std::u16string_view s) { return paths::ToUtf8(s); }
 std::u16string FromUtf8(std::string_view s) { return paths::FromUtf8(s); }
 
-std::u16string MachineName() { return u"KVHOST"; }
-std::u16string UserName() { return u"User"; }
+std::u16string MachineName() {
+  WCHAR name[MAX_COMPUTERNAME_LENGTH + 1];
+  DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+  return GetComputerNameW(name, &size) ? std::u16string(name, size) : std::u16string(u"KVHOST");
+}
+
+std::u16string UserName() {
+  WCHAR name[UNLEN + 1];
+  DWORD size = UNLEN + 1;
+  return GetUserNameW(name, &size) && size ? std::u16string(name, size - 1) : std::u16string();
+}
 
 // ---- Registry --------------------------------------------------------------------------------
 
