@@ -257,6 +257,20 @@ TEST_F(SpoolerTest, HandlesOfMissingOrRemovedPrinters) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
 }
 
+TEST_F(SpoolerTest, KeysBesideThePrintersAreNoPrinters) {
+  // The installer keeps a value under a key named after the driver.
+  HKEY k = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE,
+                                           u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\KV Test Driver", 0,
+                                           nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr));
+  const BYTE path[] = "C:\\x.cfg";
+  ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(k, u"ConfigFile", 0, REG_BINARY, path, 8));
+  RegCloseKey(k);
+  EXPECT_EQ((std::vector<std::u16string>{u"P1"}), kv::host::ListPrinters());
+  HANDLE h = nullptr;
+  EXPECT_FALSE(OpenPrinterW(u"KV Test Driver", &h, nullptr));
+}
+
 TEST_F(SpoolerTest, EnumPrintersListsLocalPrintersInInstallationOrder) {
   kv::host::PrinterSpec p;
   p.name = u"Another";

@@ -40,7 +40,11 @@ bool LocalPrinter(std::u16string_view name, PrinterLocation& out) {
   p.root = HKEY_LOCAL_MACHINE;
   p.key_path = std::u16string(kPrintersKey) + u"\\" + std::u16string(name);
   Key key;
-  if (OpenKey(p.root, p.key_path, KEY_READ, key) != ERROR_SUCCESS) return false;
+  // Other keys may sit here too (the maker's installer keeps values under a key named
+  // after the driver); only a key with a driver is a printer.
+  RegValue driver;
+  if (OpenKey(p.root, p.key_path, KEY_READ, key) != ERROR_SUCCESS || !ReadValue(key.get(), u"Printer Driver", driver))
+    return false;
   p.name = ReadString(key.get(), u"Name");
   if (p.name.empty()) p.name = std::u16string(name);
   out = std::move(p);
