@@ -23,3 +23,5 @@
 #include "platform/compstui.h"
 #include "platform/devmode.h"
 #include "platform/oemdata.h"
+#include "platform/debugapi.h"
+#include "platform/prnasnot.h"
