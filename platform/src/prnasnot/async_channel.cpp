@@ -351,6 +351,12 @@ std::vector<AsyncChannelRecord> AsyncChannelLog() {
   return s.log;
 }
 
+void WaitForAsyncReplies() {
+  auto& s = Shared();
+  std::unique_lock lock(s.mutex);
+  s.idle.wait(lock, [&s] { return s.deliveries == 0; });
+}
+
 size_t HeldAsyncNotifications() {
   auto& s = Shared();
   std::lock_guard lock(s.mutex);

@@ -86,8 +86,15 @@ struct AsyncChannelRecord {
   bool callback_released = false; // the channel no longer holds the callback
 };
 
-// One record per CreatePrintAsyncNotifyChannel call since the last reset, in order.
+// One record per CreatePrintAsyncNotifyChannel call since the last reset, in order,
+// once no reply is on its way (WaitForAsyncReplies).
 std::vector<AsyncChannelRecord> AsyncChannelLog();
+
+// Blocks until no reply is being given on a thread of the notification system. A reply
+// is on its way from the moment a kAnswer notification was sent, so a client that
+// waits after sending has been answered (or, for an unreadable reply, will not be)
+// when this returns.
+void WaitForAsyncReplies();
 
 // kHold: notifications waiting for an answer, oldest first.
 size_t HeldAsyncNotifications();
