@@ -5,6 +5,7 @@
 
 #include "core/class_factory.h"
 #include "core/module_entry.h"
+#include "core/private_devmode.h"
 #include "platform/lasterror.h"
 #include "platform/modules.h"
 #include "platform/threads.h"
@@ -93,11 +94,9 @@ HRESULT STDMETHODCALLTYPE COemUIPlugin::GetInfo(DWORD dwMode, PVOID pBuffer, DWO
 }
 
 HRESULT STDMETHODCALLTYPE COemUIPlugin::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
-  (void)dwMode;
-  (void)pOemDMParam;
   MarkModuleBusy();
   if (!m_pDevModeHelper) return E_FAIL;
-  return E_NOTIMPL;
+  return HandleOemDevMode(m_pDevModeHelper, dwMode, pOemDMParam) ? S_OK : E_FAIL;
 }
 
 HRESULT STDMETHODCALLTYPE COemUIPlugin::PublishDriverInterface(IUnknown* pIUnknown) {

@@ -19,7 +19,7 @@ inline DEVMODEW MakePublicDevMode() {
   std::memcpy(dm.dmDeviceName, device.c_str(), (device.size() + 1) * sizeof(WCHAR));
   dm.dmSpecVersion = DM_SPECVERSION;
   dm.dmSize = sizeof(DEVMODEW);
-  dm.dmDriverExtra = kPrivateDevModeSize;
+  dm.dmDriverExtra = 0;  // a record of its own, with nothing behind it
   dm.dmOrientation = DMORIENT_LANDSCAPE;
   dm.dmPaperSize = DMPAPER_A4;
   dm.dmPaperLength = 2970;
