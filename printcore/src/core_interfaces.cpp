@@ -8,6 +8,7 @@
 #include "platform/host/xml.h"
 #include "platform/lasterror.h"
 #include "printcore/core_driver.h"
+#include "printcore/driver_devmode.h"
 #include "platform/printoem.h"
 
 namespace kv::printcore {
@@ -81,22 +82,23 @@ class CoreHelper final : public ComObject<IPrintCoreHelper> {
  public:
   explicit CoreHelper(std::shared_ptr<CoreDriver> d) : ComObject(std::move(d), IID_IPrintCoreHelper) {}
 
-  HRESULT STDMETHODCALLTYPE GetOption(const DEVMODE* devmode, DWORD, PCSTR feature, PCSTR* option) override {
-    if (devmode != nullptr) return E_NOTIMPL;
+  HRESULT STDMETHODCALLTYPE GetOption(const DEVMODE* devmode, DWORD size, PCSTR feature, PCSTR* option) override {
     if (feature == nullptr || option == nullptr) return E_INVALIDARG;
     int f = desc().FindFeature(feature);
     if (f < 0) return E_INVALIDARG;
-    *option = desc().features[static_cast<size_t>(f)].options[static_cast<size_t>(Target().settings->Get(f))].keyword.c_str();
+    Where t = Target();
+    if (devmode != nullptr && !OfDevmode(devmode, size, t)) return E_INVALIDARG;
+    *option = desc().features[static_cast<size_t>(f)].options[static_cast<size_t>(t.settings->Get(f))].keyword.c_str();
     return S_OK;
   }
 
-  HRESULT STDMETHODCALLTYPE SetOptions(DEVMODE* devmode, DWORD, BOOL resolveConflicts,
+  HRESULT STDMETHODCALLTYPE SetOptions(DEVMODE* devmode, DWORD size, BOOL resolveConflicts,
                                        const PRINT_FEATURE_OPTION* pairs, DWORD count, PDWORD written,
                                        PDWORD result) override {
     if (written != nullptr) *written = 0;
-    if (devmode != nullptr) return E_NOTIMPL;
     if (pairs == nullptr || count == 0) return E_INVALIDARG;
     Where t = Target();
+    if (devmode != nullptr && !OfDevmode(devmode, size, t)) return E_INVALIDARG;
     std::vector<std::pair<int, int>> resolved;
     for (DWORD i = 0; i < count; ++i) {
       if (pairs[i].pszFeature == nullptr || pairs[i].pszOption == nullptr) return E_INVALIDARG;
@@ -119,7 +121,9 @@ class CoreHelper final : public ComObject<IPrintCoreHelper> {
     else
       outcome = ci.AnyConflict(t.settings->Selected(), t.by) ? ConstraintIndex::Outcome::Remained
                                                              : ConstraintIndex::Outcome::NoConflict;
-    if (t.tree != nullptr) {
+    if (devmode != nullptr) {
+      if (!StoreSettingsInDevmode(desc(), *t.settings, devmode, size)) return E_INVALIDARG;
+    } else if (t.tree != nullptr) {
       t.tree->SyncItemsFromSettings();
     } else {
       bool printerChanged = false;
@@ -135,15 +139,15 @@ class CoreHelper final : public ComObject<IPrintCoreHelper> {
     return S_OK;
   }
 
-  HRESULT STDMETHODCALLTYPE EnumConstrainedOptions(const DEVMODE* devmode, DWORD, PCSTR feature, PCSTR** list,
+  HRESULT STDMETHODCALLTYPE EnumConstrainedOptions(const DEVMODE* devmode, DWORD size, PCSTR feature, PCSTR** list,
                                                    DWORD* count) override {
-    if (devmode != nullptr) return E_NOTIMPL;
     if (feature == nullptr || list == nullptr || count == nullptr) return E_INVALIDARG;
     *list = nullptr;
     *count = 0;
     int f = desc().FindFeature(feature);
     if (f < 0) return E_INVALIDARG;
     Where t = Target();
+    if (devmode != nullptr && !OfDevmode(devmode, size, t)) return E_INVALIDARG;
     std::vector<PCSTR> out;
     const Feature& feat = desc().features[static_cast<size_t>(f)];
     for (size_t o = 0; o < feat.options.size(); ++o)
@@ -156,9 +160,8 @@ class CoreHelper final : public ComObject<IPrintCoreHelper> {
     return S_OK;
   }
 
-  HRESULT STDMETHODCALLTYPE WhyConstrained(const DEVMODE* devmode, DWORD, PCSTR feature, PCSTR option,
+  HRESULT STDMETHODCALLTYPE WhyConstrained(const DEVMODE* devmode, DWORD size, PCSTR feature, PCSTR option,
                                            const PRINT_FEATURE_OPTION** reasons, DWORD* count) override {
-    if (devmode != nullptr) return E_NOTIMPL;
     if (feature == nullptr || option == nullptr || reasons == nullptr || count == nullptr) return E_INVALIDARG;
     *reasons = nullptr;
     *count = 0;
@@ -167,6 +170,7 @@ class CoreHelper final : public ComObject<IPrintCoreHelper> {
     int o = desc().features[static_cast<size_t>(f)].FindOption(option);
     if (o < 0) return E_INVALIDARG;
     Where t = Target();
+    if (devmode != nullptr && !OfDevmode(devmode, size, t)) return E_INVALIDARG;
     std::vector<PRINT_FEATURE_OPTION> out;
     for (const OptionRef& r : driver_->constraints().WhyConstrained(t.settings->Selected(), {f, o}, t.by)) {
       const Feature& rf = desc().features[static_cast<size_t>(r.feature)];
@@ -244,6 +248,17 @@ class CoreHelper final : public ComObject<IPrintCoreHelper> {
   }
   const PrinterDescription& desc() const { return driver_->description(); }
 
+  // Points the helper at the settings of a device mode instead: the printer settings of the
+  // driver with the device mode's document settings. Only document features can be set.
+  bool OfDevmode(const DEVMODE* devmode, DWORD size, Where& t) {
+    devmodeSettings_ = std::make_unique<Settings>(desc());
+    devmodeSettings_->CopyScope(driver_->settings(), Scope::Printer);
+    if (!SettingsFromDevmode(desc(), devmode, size, *devmodeSettings_)) return false;
+    t = {devmodeSettings_.get(), nullptr, Scope::Document, Scope::All};
+    return true;
+  }
+
+  std::unique_ptr<Settings> devmodeSettings_;
   // Lists handed out stay valid while the helper lives.
   std::vector<PCSTR> features_;
   std::map<int, std::vector<PCSTR>> options_;

@@ -440,6 +440,12 @@ class Reader {
         int32_t n = ExpectInt(kw, v);
         if (n < 1) Fail(kw.line, "*MaxCopies must be at least 1");
         out_.desc.maxCopies = n;
+      } else if (k == "PrintRate") {
+        int32_t n = ExpectInt(kw, v);
+        if (n < 0) Fail(kw.line, "*PrintRate must not be negative");
+        out_.desc.printRate = n;
+      } else if (k == "PrintRateUnit") {
+        out_.desc.printRateUnit = ExpectSymbol(kw, v);
       } else if (k == "InvalidCombination" || k == "InvalidInstallableCombination") {
         RawCombination c;
         c.installable = (k == "InvalidInstallableCombination");
@@ -591,6 +597,10 @@ class Reader {
         ro.option.printableOrigin = ExpectPair(kw, v);
       } else if (k == "DPI") {
         ro.option.dpi = ExpectPair(kw, v);
+      } else if (k == "MinSize") {
+        ro.option.minSize = ExpectPair(kw, v);
+      } else if (k == "MaxSize") {
+        ro.option.maxSize = ExpectPair(kw, v);
       } else if (k == "HelpIndex") {
         ro.option.helpIndex = static_cast<uint32_t>(ExpectInt(kw, v));
       } else if (k == "Option" || k == "Feature" || k == "Include") {

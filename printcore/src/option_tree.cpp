@@ -5,6 +5,7 @@
 
 #include "platform/lasterror.h"
 #include "printcore/core_driver.h"
+#include "printcore/driver_devmode.h"
 
 namespace kv::printcore {
 
@@ -25,9 +26,6 @@ const char16_t* const kIcmMethod[] = {u"ICM Disabled", u"ICM Handled by Host Sys
 const char16_t* const kIcmIntent[] = {u"Graphics", u"Pictures", u"Proof", u"Match"};
 const char16_t* const kEnabled[] = {u"Enabled", u"Disabled"};
 const char16_t* const kHalftoning[] = {u"Auto Select", u"Super Cell", u"Dither 6x6", u"Dither 8x8"};
-
-constexpr int32_t kScaleMin = 25;
-constexpr int32_t kScaleMax = 400;
 
 }  // namespace
 

@@ -25,3 +25,4 @@
 #include "platform/oemdata.h"
 #include "platform/debugapi.h"
 #include "platform/prnasnot.h"
+#include "platform/winspool_driver.h"

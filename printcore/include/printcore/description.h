@@ -41,6 +41,8 @@ struct Option {
   std::optional<Pair> printableArea;
   std::optional<Pair> printableOrigin;
   std::optional<Pair> dpi;
+  std::optional<Pair> minSize;  // the custom paper size's limits
+  std::optional<Pair> maxSize;
   uint32_t helpIndex = 0;
   int installSwitch = -1;  // the feature that installs this option, -1 when always present
 };
@@ -75,6 +77,8 @@ struct PrinterDescription {
   std::u16string helpFile;
   Pair masterUnits{600, 600};
   int32_t maxCopies = 1;
+  int32_t printRate = 0;      // *PrintRate, in the unit *PrintRateUnit names
+  std::string printRateUnit;  // PPM, CPS, LPM or IPM; empty when not given
   std::vector<Feature> features;
   // Pairs of options that exclude each other; each pair once, the lower feature first.
   std::vector<std::pair<OptionRef, OptionRef>> constraints;

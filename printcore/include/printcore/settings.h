@@ -30,6 +30,10 @@ struct DocumentValues {
   int32_t advancedPrinting = 0;    // enabled, disabled
   int32_t halftoning = 0;          // auto select, super cell, dither 6x6, dither 8x8
   int32_t printOptimizations = 0;  // enabled, disabled
+  // The custom paper size in tenths of a millimetre, while the custom size is selected
+  // (0 for the smallest size the description allows).
+  int32_t customWidth = 0;
+  int32_t customLength = 0;
   bool operator==(const DocumentValues&) const = default;
 };
 
