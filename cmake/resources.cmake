@@ -9,11 +9,12 @@ function(kv_embed_resources target rc)
   set(res ${CMAKE_CURRENT_BINARY_DIR}/${target}.res)
   set(asm ${CMAKE_CURRENT_BINARY_DIR}/${target}_res.S)
   file(GLOB_RECURSE rc_deps CONFIGURE_DEPENDS ${rc_dir}/*.h ${rc_dir}/*.rc ${rc_dir}/*.bmp
-       ${rc_dir}/*.ico ${rc_dir}/*.manifest ${rc_dir}/*.bin ${CMAKE_SOURCE_DIR}/platform/include/platform/styles.h)
+       ${rc_dir}/*.ico ${rc_dir}/*.manifest ${rc_dir}/*.bin ${rc_dir}/*.dlg ${CMAKE_SOURCE_DIR}/platform/include/platform/styles.h
+       ${CMAKE_SOURCE_DIR}/resources/resource.h)
   add_custom_command(
     OUTPUT ${res}
     COMMAND ${KV_WINDRES} --preprocessor=cpp --preprocessor-arg=-xc-header
-            --preprocessor-arg=-DRC_INVOKED -I${rc_dir} -I${CMAKE_SOURCE_DIR}/platform/include
+            --preprocessor-arg=-DRC_INVOKED -I${rc_dir} -I${CMAKE_SOURCE_DIR}/platform/include -I${CMAKE_SOURCE_DIR}/resources
             -O res -c 65001 ${rc_abs} -o ${res}
     DEPENDS ${rc_abs} ${rc_deps}
     WORKING_DIRECTORY ${rc_dir}

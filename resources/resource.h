@@ -1,2 +1,1015 @@
-// Control, template, string and bitmap identifiers of the plug-in's resources.
+// Control, template, string, bitmap and custom-resource identifiers of the plug-in's
+// resources. The .rc scripts of the plug-in and of KVDLGLIB read this file, so it holds
+// only #define lines. Control ids are unique within a template; the same number may
+// name different controls in different templates.
 #pragma once
+
+// ---- Dialog templates (left-to-right, right-to-left) --------------------------------------
+
+#define IDD_DLG_COLORPAGE 101
+#define IDD_DLG_COLORPAGE_RTL 175
+#define IDD_DLG_COLORPAGE_LFX 395
+#define IDD_DLG_COLORPAGE_LFX_RTL 396
+#define IDD_DLG_ABOUTPAGE 104
+#define IDD_DLG_ABOUTPAGE_RTL 149
+#define IDD_DLG_EFFECTS 106
+#define IDD_DLG_EFFECTS_RTL 171
+#define IDD_DLG_WATER_MARK 108
+#define IDD_DLG_WATER_MARK_RTL 152
+#define IDD_DLG_FINISHING 110
+#define IDD_DLG_FINISHING_RTL 169
+#define IDD_DLG_PAPER_MEDIA 117
+#define IDD_DLG_PAPER_MEDIA_RTL 156
+#define IDD_DLG_ADV_COLORSETTING 120
+#define IDD_DLG_ADV_COLORSETTING_RTL 376
+#define IDD_DLG_FONTINSTALL 141
+#define IDD_DLG_FONTINSTALL_RTL 167
+#define IDD_DLG_PRESET_NAME 154
+#define IDD_DLG_PRESET_NAME_RTL 161
+#define IDD_DLG_MEDIATYPE_TREEVIEW_POPUP 178
+#define IDD_DLG_MEDIATYPE_TREEVIEW_POPUP_RTL 180
+#define IDD_DLG_TILING_SELECTION 195
+#define IDD_DLG_TILING_SELECTION_RTL 196
+#define IDD_DLG_JOBSTORAGEPAGE 198
+#define IDD_DLG_JOBSTORAGEPAGE_RTL 200
+#define IDD_DLG_IMAGE_ENHANCEMENT 202
+#define IDD_DLG_IMAGE_ENHANCEMENT_RTL 270
+#define IDD_DLG_CUSTOM_PAPER 288
+#define IDD_DLG_CUSTOM_PAPER_RTL 291
+// The margins dialog has no right-to-left form: a right-to-left sheet asks for 326,
+// which does not exist, and the dialog does not open.
+#define IDD_DLG_MARGINS 324
+#define IDD_DLG_MARGINS_RTL 326
+#define IDD_DLG_OUTPUT 381
+#define IDD_DLG_OUTPUT_RTL 385
+#define IDD_DLG_SHORTCUTS 393
+#define IDD_DLG_SHORTCUTS_RTL 394
+#define IDD_DLG_TREEVIEWSLIDER 418
+#define IDD_DLG_TREEVIEWSLIDER_RTL 420
+#define IDD_DLG_ACCOUNTINGPAGE 880
+#define IDD_DLG_ACCOUNTINGPAGE_RTL 881
+#define IDD_DLG_PAPERSIZE_TREEVIEW_POPUP 910
+#define IDD_DLG_PAPERSIZE_TREEVIEW_POPUP_RTL 911
+
+// ---- Controls shared by the tabs ---------------------------------------------------------
+
+#ifndef IDOK
+#define IDOK 1
+#define IDCANCEL 2
+#endif
+#define IDC_STATIC (-1)
+#define IDC_LOGO_HOLDER 111  // the logo (IDB_LOGO through IDB_LOGO_MASK) is painted over it
+#define IDC_BTN_HELP 409
+#define IDC_BTN_PREVIEW_LAND 441
+#define IDC_BTN_PREVIEW_PORT 442
+#define IDC_PREVIEW_DIMENSIONS 889
+// Quick-set group.
+#define IDC_GB_PRE_SETS 483
+#define IDC_CBO_PRESET 485
+#define IDC_BTN_SAVE_PRESET 489
+#define IDC_BTN_DELETE_PRESET 490
+#define IDC_STA_DETAILS 513
+// Controls created at run time (Printing Shortcuts) take ids from here upward.
+#define IDC_RUNTIME_FIRST 500
+
+// ---- Paper/Quality tab (IDD_DLG_PAPER_MEDIA) ----------------------------------------------
+
+#define IDC_CBO_PRINT_QUALITY 382
+#define IDC_CHK_ECONOMODE 384
+#define IDC_CHK_GLOSS 392
+#define IDC_BTN_PAPERMEDIA_PRINTINGHELP 413
+#define IDC_LB_MEDIA_PAPER_OPTIONS 427
+#define IDC_GB_MEDIA_PAPER_OPTIONS 429
+#define IDC_CHK_MEDIA_PAPER_DIFF 430
+#define IDC_CHK_MEDIA_BACK_COVER 431
+#define IDC_STA_MEDIA_SOURCE_IS 432
+#define IDC_CBO_MEDIA_SOURCE_IS 433
+#define IDC_STA_MEDIA_TYPE_IS 434
+#define IDC_CBO_MEDIA_TYPE_IS 435
+#define IDC_STA_MEDIA_SIZE_IS 437
+#define IDC_CBO_MEDIA_SIZE_IS 439
+#define IDC_STA_MEDIA_SIZE_DIMENSIONS 440
+#define IDC_GB_PRINT_QUALITY 443
+#define IDC_CHECK_BORDERLESS_PHOTO 460
+#define IDC_CHECK_BORDERLESS_AUTOFIT 462
+#define IDC_BTN_CUSTOM 492
+#define IDC_COLOR_INPUT_DPI 542
+#define IDC_STA_RENDER_DPI 547
+#define IDC_COLOR_OUTPUT 549
+#define IDC_IMAGE_ENHANCEMENT 563
+#define IDC_COLOR_INPUT 564
+#define IDC_COLOR_OUTPUT_DPI 567
+#define IDC_STA_RENDER 574
+#define IDC_BTN_MEDIA_SIZE_DIMENSIONS_ALTX 674
+#define IDC_BTN_MARGINS 675
+#define IDC_CHK_EXTENDED_MARGINS 677
+#define IDC_CHK_MAX_DETAILS 680
+#define IDC_RB_DRAWING_TEXT 711
+#define IDC_RB_IMAGES 712
+#define IDC_OPTIMIZE_FOR 714
+#define IDC_CHK_SAVE_ROLL_PAPER 717
+#define IDC_CHK_DISABLE_AUTO_CUTTER 719
+#define IDC_CHK_QUIET_PRINTING 720
+#define IDC_STA_CURRENTLY_LOADED_INFO 902
+#define IDC_STA_ROLL_INFO 903
+#define IDC_CHK_AUTOROTATE 904
+
+// ---- Paper-size and media-type pickers ----------------------------------------------------
+
+#define IDC_TREE_MEDIATYPE_POPUP 497
+#define IDC_RB_METRIC 910
+#define IDC_RB_ENGLISH 911
+#define IDC_TREE_PAPERSIZE_POPUP 912
+#define IDC_SB_DISPLAYIS 913
+
+// ---- Custom paper size dialog (IDD_DLG_CUSTOM_PAPER) --------------------------------------
+
+#define IDC_GB_CUSTOM_PAPER_SIZE 635
+#define IDC_GB_CUSTOM_UNITS 637
+#define IDC_GB_CUSTOM_NAME 639
+#define IDC_CHK_CUSTOM_BORDERLESS 642
+#define IDC_BTN_CUSTOM_SAVE_DELETE 644
+#define IDC_TXT_CUSTOM_NAME 646
+#define IDC_TXT_CUSTOM_WIDTH 648
+#define IDC_TXT_CUSTOM_LENGTH 650
+#define IDC_STA_CUSTOM_WIDTH 652
+#define IDC_STA_CUSTOM_LENGTH 654
+#define IDC_STA_CUSTOM_WIDTH_RANGE 656
+#define IDC_STA_CUSTOM_LENGTH_RANGE 658
+#define IDC_RB_CUSTOM_INCHES 670
+#define IDC_RB_CUSTOM_MILLIMETERS 671
+#define IDC_STA_CUSTOM_WARNING 715
+
+// ---- Margins dialog (IDD_DLG_MARGINS) -----------------------------------------------------
+
+#define IDC_RB_EXTENDED_MARGINS 672
+#define IDC_RB_SMALL_MARGINS 891
+#define IDC_GB_MARGINS 892
+#define IDC_GB_USAGE 893
+#define IDC_STA_USAGE_TEXT 894
+#define IDC_RB_NORMAL_MARGIN 899
+#define IDC_RB_OVERSIZE_MARGINS 915
+#define IDC_RB_MARGINS 921
+
+// ---- Effects tab (IDD_DLG_EFFECTS) --------------------------------------------------------
+
+#define IDC_TXT_NORMAL_SIZE 181
+#define IDC_GB_WATER_MARK 183
+#define IDC_CBO_WATERMARKS 186
+#define IDC_CHK_FIRST_PAGE_WM 187
+#define IDC_BTN_EDIT_WM 188
+#define IDC_GB_PRINT_DOC 190
+#define IDC_CTL_HSCROLL 194
+#define IDC_CBO_DEST_PAPER_SIZE 197
+#define IDC_CHK_FIT_TO_SCALE 199
+#define IDC_CHECK_EMULATE_MARGINS 456
+#define IDC_CHECK_SYMMETRICAL_MARGIN 458
+#define IDC_CHECK_MINIMIZE_MARGINS 463
+#define IDC_RB_PRINT_DOC_ON 499
+#define IDC_RB_ACTUAL_SIZE 500
+#define IDC_RB_SCALING 501
+#define IDC_GB_MARGIN 827
+#define IDC_CHECK_CENTER_ON_PAGE 828
+
+// ---- Finishing tab (IDD_DLG_FINISHING) ----------------------------------------------------
+
+#define IDC_GB_DOC_OPTIONS 255
+#define IDC_CHK_PAGE_BORDER 257
+#define IDC_CHK_ROTATED 259
+#define IDC_CBO_PAGE_ORDER 261
+#define IDC_CHK_DUPLEX 264
+#define IDC_STA_PAGE_ORDER 266
+#define IDC_CHK_FLIP_PAGES_UP 269
+#define IDC_CHK_STRAIGHT_PAPER_PATH 272
+#define IDC_CHK_PRESERVE_LAYOUT 276
+#define IDC_CBO_BOOKLET_PRINTING 389
+#define IDC_CBO_PAGES_PER_SHEET 390
+#define IDC_STA_PAGES_PER_SHEET 425
+#define IDC_STA_BOOKLET 426
+#define IDC_BTN_SELECT_TILES 519
+#define IDC_RB_PORTRAIT 536
+#define IDC_RB_LANDSCAPE 538
+#define IDC_GB_ORIENTATION 540
+#define IDC_CHK_MIRROR 681
+#define IDC_CHK_ROTATE90 716
+#define IDC_CHK_SHOW_PREVIEW_FIN 729
+#define IDC_GB_PREVIEW_PRINT_FIN 730
+#define IDC_CHK_USE_AUTO_DUPLEX_UNIT 901
+
+// ---- Tiling selection dialog (IDD_DLG_TILING_SELECTION) -----------------------------------
+
+// The 25 placeholders of the tile grid, row by row (not in numeric order).
+#define IDC_TILE1 523
+#define IDC_TILE2 520
+#define IDC_TILE3 525
+#define IDC_TILE4 526
+#define IDC_TILE5 528
+#define IDC_TILE6 533
+#define IDC_TILE7 535
+#define IDC_TILE8 537
+#define IDC_TILE9 539
+#define IDC_TILE10 541
+#define IDC_TILE11 545
+#define IDC_TILE12 543
+#define IDC_TILE13 548
+#define IDC_TILE14 560
+#define IDC_TILE15 562
+#define IDC_TILE16 565
+#define IDC_TILE17 568
+#define IDC_TILE18 570
+#define IDC_TILE19 575
+#define IDC_TILE20 578
+#define IDC_TILE21 586
+#define IDC_TILE22 582
+#define IDC_BUTTON23 590
+#define IDC_TILE23 IDC_BUTTON23
+#define IDC_TILE24 593
+#define IDC_TILE25 596
+#define IDC_STA_TILE_SELECTED 524
+#define IDC_BTN_SELECTALL 529
+#define IDC_BTN_REMOVEALL 531
+#define IDC_STA_TILE_TEXT 812
+// Tile buttons created at run time: IDC_TILE_RUNTIME_FIRST + index.
+#define IDC_TILE_RUNTIME_FIRST 2430
+
+// ---- Printing Shortcuts tab (IDD_DLG_SHORTCUTS) -------------------------------------------
+
+#define IDC_BTN_DCUI_PRINTINGHELP 411
+#define IDC_CBO_DOCTYPE_SETTING 572
+#define IDC_STA_FS_COPIES 608
+#define IDC_STA_FS_SCALING 610
+#define IDC_DOCTYPE_HOLDER 632
+#define IDC_TXT_FC_SCALING 651
+#define IDC_DC_SCALING_HOLDER 653
+#define IDC_TXT_FC_COPIES 655
+#define IDC_DC_COPY_HOLDER 657
+#define IDC_SPIN_SCALING 672
+#define IDC_SPIN_COPIES 673
+// Picture slots of the ten feature positions: 1..7 the left column, 8..10 the right.
+#define IDC_DC_BMP_HOLDER1 684
+#define IDC_DC_BMP_HOLDER2 685
+#define IDC_DC_BMP_HOLDER3 686
+#define IDC_DC_BMP_HOLDER4 687
+#define IDC_DC_BMP_HOLDER5 688
+#define IDC_DC_BMP_HOLDER6 689
+#define IDC_DC_BMP_HOLDER7 690
+#define IDC_DC_BMP_HOLDER8 691
+#define IDC_DC_BMP_HOLDER9 692
+#define IDC_DC_BMP_HOLDER10 693
+// Control slots of the same positions.
+#define IDC_DC_CTL_HOLDER1 694
+#define IDC_DC_CTL_HOLDER2 695
+#define IDC_DC_CTL_HOLDER3 696
+#define IDC_DC_CTL_HOLDER4 697
+#define IDC_DC_CTL_HOLDER5 698
+#define IDC_DC_CTL_HOLDER6 699
+#define IDC_DC_CTL_HOLDER7 700
+#define IDC_DC_CTL_HOLDER8 701
+#define IDC_DC_CTL_HOLDER9 702
+#define IDC_DC_CTL_HOLDER10 703
+#define IDC_DOCUI_CUSTOM1 706
+#define IDC_DOCUI_CUSTOM2 707
+#define IDC_DOCUI_CUSTOM3 708
+#define IDC_GB_DOCTYPE_SETTING 810
+
+// ---- Output tab (IDD_DLG_OUTPUT) ----------------------------------------------------------
+
+#define IDC_GB_OUTPUT_BIN_OPTIONS 352
+#define IDC_CBO_BIN 354
+#define IDC_STA_OUTPUT_BIN 358
+#define IDC_CBO_STAPLE 445
+#define IDC_CBO_PUNCH 518
+#define IDC_CBO_FOLDSTITCH 521
+#define IDC_GB_OUTPUT_STATIC 527
+#define IDC_STA_FOLDSTATIC_STATIC 530
+#define IDC_STA_PUNCH_STATIC 532
+#define IDC_STA_STAPLE_STATIC 534
+#define IDC_CHK_IMAGE_SHIFT 544
+#define IDC_RB_FACEDOWN 816
+#define IDC_RB_FACEUP 817
+
+// ---- Job Storage tab (IDD_DLG_JOBSTORAGEPAGE) ---------------------------------------------
+
+#define IDC_GB_JOB_RET_MODE 315
+#define IDC_RB_OFF 319
+#define IDC_RB_PROOF_AND_HOLD 320
+#define IDC_RB_PRIVATE_JOB 321
+#define IDC_RB_QUICK_COPY 322
+#define IDC_RB_STORED_JOB 323
+#define IDC_CHK_REQ_PIN 330
+#define IDC_TXT_USER_NAME 332
+#define IDC_TXT_JOB_NAME 334
+#define IDC_TXT_PIN 336
+#define IDC_STA_TEXT 338
+#define IDC_STA_PIN_NUM 342
+#define IDC_STAT_JOBID_USER_NAME 344
+#define IDC_STAT_JOBID_JOB_NAME 346
+#define IDC_RB_USER_AUTO 478
+#define IDC_RB_USER_CUSTOM 479
+#define IDC_RB_JOB_AUTO 480
+#define IDC_RB_JOB_CUSTOM 481
+#define IDC_GB_USERNAME 482
+#define IDC_GB_JOBNAME 484
+#define IDC_GB_PIN 486
+#define IDC_CHK_DISPLAY_JOB_ID 487
+#define IDC_GB_JOB_NOTIFICATION 488
+#define IDC_STAT_JOBNAME_EXISTS 704
+#define IDC_CBO_SOFT_FWARE 705
+
+// ---- Color tab (IDD_DLG_COLORPAGE, IDD_DLG_COLORPAGE_LFX) ---------------------------------
+
+#define IDC_GB_CSMART 122
+#define IDC_RB_AUTO 124
+#define IDC_RB_MANUAL 126
+#define IDC_BUT_OPT 136
+#define IDC_CHK_GRAYSCALE 422
+#define IDC_CHK_PRINTINSEPIA 424
+#define IDC_GB_CMYK_INKS 444
+#define IDC_CBO_CMYK_INKS 446
+#define IDC_GB_COLOR_SPACE 451
+#define IDC_CBO_RGB 504
+#define IDC_RB_HIGHQUALITY 505
+#define IDC_RB_BLACKONLY 507
+#define IDC_RB_PHOTOCOPY 509
+#define IDC_CBO_RGB_COLOR 561
+#define IDC_INPUT_COLORSPACE 625
+#define IDC_CHK_BLACK_POINT 682
+#define IDC_RB_APP_MANAGED_COLORS 718
+#define IDC_RB_INPUTPROFILES 720
+#define IDC_CBO_CMYK 721
+#define IDC_STA_RGB 722
+#define IDC_CHK_PANTONE 723
+#define IDC_STA_CMYK 724
+#define IDC_CBO_INTENT 735
+#define IDC_CBO_PRINT_CART 736
+#define IDC_STA_INTENT 737
+#define IDC_STA_PRINT_CART 738
+#define IDC_STA_ICM_PROFILE 739
+#define IDC_STA_PROFILENAME 740
+#define IDC_BTN_ADV_COLOR_SETTING 741
+#define IDC_STA_EMULATEPRINTER 742
+#define IDC_CBO_EMULATEPRINTER 744
+#define IDC_STA_CMYK_COLOR 884
+#define IDC_STA_RGB_COLOR 885
+#define IDC_STA_COLOR_MATCHING 914
+
+// ---- Advanced colour settings dialog (IDD_DLG_ADV_COLORSETTING) ---------------------------
+
+#define IDC_MAGENTA_BMP 725
+#define IDC_YELLOW_BMP 726
+#define IDC_BLACK_BMP 727
+#define IDC_CYAN_BMP 728
+#define IDC_PREVIEW 742
+#define IDC_STA_BRIGHTNESS 743
+#define IDC_STA_DARKER 744
+#define IDC_SLIDER_BRIGHTNESS 745
+#define IDC_STA_LIGHTER 746
+#define IDC_STA_SATURATION 747
+#define IDC_STA_MUTED 748
+#define IDC_SLIDER_SATURATION 749
+#define IDC_STA_VIBRANT 750
+#define IDC_STA_COLORTONE 751
+#define IDC_STA_COOLER 752
+#define IDC_SLIDER_COLORTONE 753
+#define IDC_STA_WARMER 754
+#define IDC_STA_CYAN 755
+#define IDC_STA_CYAN_MIN 756
+#define IDC_SLIDER_CYAN 757
+#define IDC_STA_CYAN_MAX 758
+#define IDC_STA_MAGENTA 759
+#define IDC_PREVIEW_BEFORE 760
+#define IDC_STA_MAGENTA_MIN 780
+#define IDC_SLIDER_MAGENTA 781
+#define IDC_STA_MAGENTA_MAX 782
+#define IDC_STA_YELLOW 783
+#define IDC_STA_YELLOW_MIN 784
+#define IDC_SLIDER_YELLOW 785
+#define IDC_STA_YELLOW_MAX 786
+#define IDC_STA_BLACK 787
+#define IDC_STA_BLACK_MIN 788
+#define IDC_SLIDER_BLACK 789
+#define IDC_STA_BLACK_MAX 790
+#define IDC_GB_ADV_COLORSETTING 791
+#define IDC_GB_PREVIEW 792
+#define IDC_EDIT_BRIGHTNESS 793
+#define IDC_EDIT_SATURATION 794
+#define IDC_EDIT_COLORTONE 795
+#define IDC_EDIT_CYAN 796
+#define IDC_EDIT_MAGENTA 797
+#define IDC_EDIT_YELLOW 798
+#define IDC_EDIT_BLACK 799
+#define IDC_STA_ZERO 800
+#define IDC_STA_ZERO1 801
+#define IDC_STA_ZERO2 802
+#define IDC_STA_ZERO3 803
+#define IDC_STA_ZERO4 804
+#define IDC_STA_ZERO5 805
+#define IDC_STA_ZERO6 806
+#define IDC_STA_AFTERIMAGE 882
+#define IDC_STA_BEFOREIMAGE 883
+
+// ---- Digital imaging dialog (IDD_DLG_IMAGE_ENHANCEMENT) -----------------------------------
+
+#define IDC_REDEYE 571
+#define IDC_CONTRAST 576
+#define IDC_RED_EYE 579
+#define IDC_CONTRAST_ENHANCEMENT 583
+#define IDC_DIGITALFLASH 587
+#define IDC_SHARP_SENSE 591
+#define IDC_SHARPSENSE 594
+#define IDC_SHARP_NESS 597
+#define IDC_SHARPNESS 599
+#define IDC_SMOOTHING 601
+#define IDC_SMOOTH 603
+#define IDC_ONREDEYE 605
+#define IDC_OFFREDEYE 607
+#define IDC_CONTRAST_AUTO 609
+#define IDC_DIGITALFLASH_AUTO 612
+#define IDC_SHARPNESS_AUTO 613
+#define IDC_SMOOTHING_AUTO 614
+#define IDC_ONSHARPSENSE 615
+#define IDC_OFFSHARPSENSE 616
+#define IDC_SLIDER_CONTRAST 617
+#define IDC_SLIDER_DIGITAL 618
+#define IDC_SLIDER_SHARPNESS 619
+#define IDC_SLIDER_SMOOTHING 620
+#define IDC_CONTRAST_OFF 622
+#define IDC_CONTRAST_HIGH 623
+#define IDC_DIGITAL_OFF 624
+#define IDC_DIGITAL_HIGH 626
+#define IDC_SHARPNESS_OFF 627
+#define IDC_SHARPNESS_HIGH 628
+#define IDC_SMOOTHING_OFF 629
+#define IDC_SMOOTHING_HIGH 630
+#define IDC_DIGITAL_FLASH_NEW 631
+
+// ---- Accounting tab (IDD_DLG_ACCOUNTINGPAGE) ----------------------------------------------
+
+#define IDC_GB_INFORMATION 905
+#define IDC_STA_ACCOUNTID 906
+#define IDC_TXT_ACCOUNTID 907
+
+// ---- About tab (IDD_DLG_ABOUTPAGE) --------------------------------------------------------
+
+#define IDC_LB_FILELIST 166
+#define IDS_PRINTER_NAME 168  // a control: the driver's name and the resource module's version
+#define IDC_LB_NOTIFICATION 170
+#define IDC_BITMAP_HOLDER 172
+#define IDC_STA_NOTICE1 174
+#define IDC_STA_NOTICE2 176
+#define IDC_STA_FILELIST 182
+#define IDC_STA_NOTIFICATION 184
+
+// ---- Slider dialog of the document tree (IDD_DLG_TREEVIEWSLIDER) --------------------------
+
+#define IDC_SLIDER_TREEVIEWSLIDER 731
+#define IDC_STA_LESS 732
+#define IDC_STA_MORE 733
+#define IDC_GB_TREEVIEWSLIDER 734
+
+// ---- Quick-set name dialog (IDD_DLG_PRESET_NAME) ------------------------------------------
+
+#define IDC_GB_PRESET_NAME 491
+#define IDC_STA_PRESET_NAME 493
+#define IDC_TXT_PRESET_NAME 494
+
+// ---- Watermark dialog (IDD_DLG_WATER_MARK) ------------------------------------------------
+
+#define IDC_GB_CURLIST 201
+#define IDC_LST_WM_NAMES 203
+#define IDC_BTN_NEW 205
+#define IDC_BTN_DEL 207
+#define IDC_GB_WM_MSG 211
+#define IDC_TXT_WM_MSG 214
+#define IDC_GB_MSG_ANG 216
+#define IDC_RB_DIAG 219
+#define IDC_RB_HORZ 221
+#define IDC_GB_FONT_ATTRIB 224
+#define IDC_CBO_FONT_NAME 226
+#define IDC_CBO_FONT_SHADE 228
+#define IDC_TXT_FONT_SIZE 230
+#define IDC_SPIN_BTN_SIZE 232
+#define IDC_CBO_FONT_STYLE 234
+#define IDC_RB_ANG 236
+#define IDC_TXT_ANG 238
+#define IDC_SPIN_BTN_ANGLE 240
+#define IDC_CBOEX_FONT_CLR 243
+#define IDC_STA_FONT_NAME 268
+#define IDC_STA_FONT_SHADE 271
+#define IDC_STA_FONT_SIZE 274
+#define IDC_STA_FONT_STYLE 278
+#define IDC_STA_FONT_COLOR 280
+
+// ---- Font installer (IDD_DLG_FONTINSTALL) -------------------------------------------------
+
+#define IDC_BUTTON_ADD 449
+#define IDC_BUTTON_BROWSE 455
+#define IDC_EDIT1 457
+#define IDC_BUTTON_REMOVE 459
+#define IDC_LIST1 465
+#define IDC_LIST2 466
+#define IDC_STA_FONT_FILE_LOCATION 473
+#define IDC_STA_ADD_FONT 474
+#define IDC_STA_INSTALLED_FONTS 475
+
+// ---- Bitmaps ------------------------------------------------------------------------------
+
+// The tabs' logo and its mask, painted over IDC_LOGO_HOLDER; the About tab's over
+// IDC_BITMAP_HOLDER.
+#define IDB_LOGO 107
+#define IDB_LOGO_MASK 109
+#define IDB_ABOUT_LOGO 135
+#define IDB_ABOUT_LOGO_MASK 131
+// Preview marks (24 x 24, 16 colours): turning sheets and folds.
+#define IDB_TURN_LOWER_RIGHT_UP 130
+#define IDB_TURN_LOWER_RIGHT_LEFT 133
+#define IDB_TURN_LOWER_LEFT_RIGHT 137
+#define IDB_TURN_LOWER_LEFT_UP 140
+#define IDB_TURN_UPPER_RIGHT_DOWN 189
+#define IDB_TURN_UPPER_RIGHT_LEFT 191
+#define IDB_TURN_UPPER_LEFT_RIGHT 193
+// Roll cutting marks of the large-format preview.
+#define IDB_SCISSORS 886
+#define IDB_CUT_LINE 887
+// Watermark colour swatches, in colour-list order.
+#define IDB_WM_COLOR_GRAY 245
+#define IDB_WM_COLOR_RED 246
+#define IDB_WM_COLOR_YELLOW 247
+#define IDB_WM_COLOR_GREEN 248
+#define IDB_WM_COLOR_CYAN 249
+#define IDB_WM_COLOR_BLUE 250
+#define IDB_WM_COLOR_MAGENTA 251
+// Printing Shortcuts: the default document picture and the paper pictures.
+#define IDB_DOCUI_DEFAULT 273
+#define IDB_DOCUI_PAPER_PORTRAIT 306
+#define IDB_DOCUI_PAPER_LANDSCAPE 308
+// Shortcut pictures the model description may name (bitmap_id of a DocSetting).
+#define IDB_DOCUI_GENERAL 274
+#define IDB_DOCUI_ECONOMY 275
+#define IDB_DOCUI_PHOTO 276
+#define IDB_DOCUI_PRESENTATION 277
+#define IDB_DOCUI_BOOKLET 278
+#define IDB_DOCUI_TWO_SIDED 279
+// Feature pictures the model description may name (bitmap_id of a DocOption).
+#define IDB_FEATURE_PORTRAIT 290
+#define IDB_FEATURE_LANDSCAPE 291
+#define IDB_FEATURE_ONE_SIDED 292
+#define IDB_FEATURE_TWO_SIDED 293
+#define IDB_FEATURE_PAGES_PER_SHEET 294
+#define IDB_FEATURE_QUALITY 295
+#define IDB_FEATURE_MEDIA 296
+#define IDB_FEATURE_SOURCE 297
+#define IDB_FEATURE_COLOR 298
+#define IDB_FEATURE_GRAYSCALE 299
+// Advanced colour settings: the sample photograph (160 x 120, 24 bits) and the swatches.
+#define IDB_ADV_COLOR_SAMPLE 372
+#define IDB_SWATCH_YELLOW 406
+#define IDB_SWATCH_BLACK 408
+#define IDB_SWATCH_MAGENTA 412
+#define IDB_SWATCH_CYAN 414
+// Digital imaging samples: the default red-eye sample, then the pictures the model's
+// option-item names point to ("off_on" for two, four ids for the levels 1 to 4).
+#define IDB_IE_REDEYE_DEFAULT 818
+#define IDB_IE_REDEYE_OFF 819
+#define IDB_IE_REDEYE_ON 820
+#define IDB_IE_CONTRAST_1 821
+#define IDB_IE_CONTRAST_2 822
+#define IDB_IE_CONTRAST_3 823
+#define IDB_IE_CONTRAST_4 824
+#define IDB_IE_FLASH_1 825
+#define IDB_IE_FLASH_2 826
+#define IDB_IE_FLASH_3 827
+#define IDB_IE_FLASH_4 828
+#define IDB_IE_SHARPNESS_1 829
+#define IDB_IE_SHARPNESS_2 830
+#define IDB_IE_SHARPNESS_3 831
+#define IDB_IE_SHARPNESS_4 832
+#define IDB_IE_SMOOTHING_1 833
+#define IDB_IE_SMOOTHING_2 834
+#define IDB_IE_SMOOTHING_3 835
+#define IDB_IE_SMOOTHING_4 836
+#define IDB_IE_SHARPSENSE_OFF 837
+#define IDB_IE_SHARPSENSE_ON 838
+
+// ---- Icons --------------------------------------------------------------------------------
+
+#define IDI_COLOR_SETTINGS 129  // the Color Settings sub-sheet's tree icon
+#define IDI_CONSTRAINT_WARNING 151  // drawn beside constrained controls
+#define IDI_PAGE_KIND_MARK 217  // drawn beside marked page-kind rows
+
+// ---- Manifest and custom resources --------------------------------------------------------
+
+// The manifest that selects the version 6 common controls (type RT_MANIFEST, 24).
+#define IDR_MANIFEST 2
+#define KV_RT_MANIFEST 24
+// Device jobs that set the automatic switch-off (custom type 275).
+#define RT_KV_DEVICE_JOB 275
+#define IDR_AUTO_OFF_FALSE 397
+#define IDR_AUTO_OFF_TRUE 403
+
+// ---- User-interface strings (loaded from KVDLGLIB) ---------------------------------------
+
+// Sheet and tab titles.
+#define IDS_TAB_JOB_STORAGE 173
+#define IDS_TAB_COLOR 798
+#define IDS_TAB_EFFECTS 812
+#define IDS_TAB_FINISHING 813
+#define IDS_TAB_PAPER_QUALITY 832
+#define IDS_TAB_ABOUT 866
+#define IDS_TAB_SERVICES 3322
+#define IDS_TAB_OUTPUT 4029
+#define IDS_TAB_PRINTING_SHORTCUTS 4255
+#define IDS_TAB_ACCOUNTING 5023
+
+// Common texts.
+#define IDS_HELP 797
+#define IDS_OK 849
+#define IDS_CANCEL 850
+#define IDS_WARNING 876
+#define IDS_UI_FONT_FACE 881
+#define IDS_NONE_MARK 874
+#define IDS_PORTRAIT 3072
+#define IDS_LANDSCAPE 3073
+#define IDS_UNIT_INCHES 3333
+#define IDS_UNIT_MM 3334
+#define IDS_FOR_YOUR_INFORMATION 3889
+#define IDS_PRINTER_COMM_ERROR 3890
+#define IDS_PRINTING_HELP 4219
+#define IDS_PRINTED_ON 4977
+
+// Layout Options items of the document tree.
+#define IDS_LAYOUT_OPTIONS 3004
+#define IDS_ORIENTATION 3021
+#define IDS_FRONT_TO_BACK 3074
+#define IDS_BACK_TO_FRONT 3075
+#define IDS_CUSTOM_PRINT_SETTINGS 4265
+
+// Device tree, roll paper and device answers.
+#define IDS_MANUAL_FEED 724
+#define IDS_TRAY_3 727
+#define IDS_CUSTOM_ROLL2 1018
+#define IDS_UPDATE_NOW 3888
+#define IDS_CHANGE 4637
+#define IDS_ROLL_1 4912
+#define IDS_ROLL_2 4913
+#define IDS_ROLL_CUSTOM_WIDTH_UNKNOWN 4920
+#define IDS_ROLL_UNKNOWN 4921
+#define IDS_ROLL1_HEADER 4922
+#define IDS_ROLL2_HEADER 4923
+#define IDS_ROLL_NAME 4924
+#define IDS_ROLL_TYPE 4925
+#define IDS_ROLL_WIDTH 4926
+#define IDS_ROLL_CUSTOM_WIDTH 4983
+#define IDS_LOADED_ON_PRINTER 4951
+#define IDS_CURRENTLY_LOADED_PAPER 4982
+#define IDS_LIST_SEPARATOR 4984
+#define IDS_TIP_PAPER_SIZE 5027
+#define IDS_TIP_MEDIA_TYPE 5028
+#define IDS_CUSTOM_ROLL1 5088
+#define IDS_UNKNOWN 5089
+#define IDS_ROLL_WIDTH_UNKNOWN 5090
+#define IDS_ROLL_TEXT_UNKNOWN 5091
+#define IDS_UNLOADED 5092
+
+// Paper names and banner sizes.
+#define IDS_BANNER_LETTER 1026
+#define IDS_BANNER_A4 1027
+#define IDS_BANNER_11X17 1028
+#define IDS_BANNER_A3 1029
+#define IDS_BANNER_LEGAL 3319
+#define IDS_BANNER_CUSTOM 3320
+#define IDS_PAPER_LETTER 3470
+#define IDS_PAPER_11X17 3473
+#define IDS_PAPER_A3 3475
+#define IDS_PAPER_A4 3477
+#define IDS_PAPER_TABLOID 5057
+#define IDS_PAPER_16K 5079
+
+// Paper/Quality tab.
+#define IDS_OPTIMIZE_FOR 91
+#define IDS_PRINT_QUALITY 521
+#define IDS_PAGE_FIRST 766
+#define IDS_PAGE_OTHER 780
+#define IDS_GLOSS 825
+#define IDS_PAPER_OPTIONS 827
+#define IDS_USE_DIFFERENT_PAPER 828
+#define IDS_SOURCE_IS 830
+#define IDS_TYPE_IS 831
+#define IDS_PAGE_BACK_COVER 834
+#define IDS_PHOTO_TRAY 1035
+#define IDS_ECONOMODE 3052
+#define IDS_SIZE_IS 3429
+#define IDS_BLACK_RENDER_DPI 3991
+#define IDS_COLOR_INPUT_DPI 3992
+#define IDS_COLOR_OUTPUT_DPI 3993
+#define IDS_DPI_COLON 3994
+#define IDS_USE_DIFFERENT_PAPER_COVERS 3998
+#define IDS_ADD_COVER 3999
+#define IDS_PAGE_FRONT_COVER_FEEDER 4000
+#define IDS_PAGE_FRONT_COVER 4001
+#define IDS_PAGE_BACK_COVER_FEEDER 4002
+#define IDS_PAGE_LAST 4003
+#define IDS_BORDERLESS_AUTOFIT 4031
+#define IDS_BORDERLESS_PRINTING 4093
+#define IDS_CUSTOM_BUTTON 4252
+#define IDS_SAVE_ROLL_PAPER 4473
+#define IDS_DISABLE_AUTO_CUTTER 4474
+#define IDS_DRAWINGS_TEXT 4477
+#define IDS_MAXIMUM_DETAIL 4478
+#define IDS_IMAGES 4620
+#define IDS_DIGITAL_IMAGING 4831
+#define IDS_DIGITAL_PHOTOGRAPHY 4858
+#define IDS_AUTOROTATE 4957
+#define IDS_EXTENDED_MARGINS 4962
+#define IDS_MARGINS_BUTTON 4968
+
+// Paper-size and media-type pickers.
+#define IDS_MORE 3119
+#define IDS_TYPE_IS_CAPTION 3152
+#define IDS_METRIC 5048
+#define IDS_ENGLISH 5049
+#define IDS_SIZE_IS_CAPTION 5059
+#define IDS_DISPLAY_ONLY 5078
+
+// Custom paper size dialog.
+#define IDS_SAVE 3006
+#define IDS_PAPER_SIZE 3022
+#define IDS_CUSTOM_PAPER_SIZE 4244
+#define IDS_NAME_GROUP 4245
+#define IDS_BORDERLESS 4246
+#define IDS_WIDTH 4247
+#define IDS_LENGTH 4248
+#define IDS_UNITS 4249
+#define IDS_INCHES 4250
+#define IDS_MILLIMETERS 4251
+#define IDS_CUSTOM_PAPER_WARNING 4625
+#define IDS_OVERSIZE_SUFFIX 5064
+
+// Margins dialog.
+#define IDS_MARGINS 4717
+#define IDS_NORMAL_MARGINS 4960
+#define IDS_SMALL_MARGINS 4961
+#define IDS_USAGE 4963
+#define IDS_USAGE_NORMAL 4964
+#define IDS_USAGE_EXTENDED 4966
+#define IDS_USAGE_SMALL 5115
+
+// Effects tab.
+#define IDS_PRINT_DOCUMENT_ON 806
+#define IDS_SCALE_TO_FIT 807
+#define IDS_PERCENT_OF_NORMAL 808
+#define IDS_WATERMARKS 809
+#define IDS_FIRST_PAGE_ONLY 810
+#define IDS_EDIT_WATERMARK 811
+#define IDS_EMULATE_MARGINS 896
+#define IDS_SYMMETRICAL_MARGINS 897
+#define IDS_RESIZING_OPTIONS 3038
+#define IDS_ACTUAL_SIZE 3321
+#define IDS_MINIMIZE_MARGIN 4038
+#define IDS_CENTER_ON_PAGE 4747
+
+// Finishing tab.
+#define IDS_ORDER_RIGHT_THEN_DOWN 700
+#define IDS_ORDER_DOWN_THEN_RIGHT 701
+#define IDS_ORDER_LEFT_THEN_DOWN 702
+#define IDS_ORDER_DOWN_THEN_LEFT 703
+#define IDS_BOOKLET_OFF 763
+#define IDS_BOOKLET_LEFT 764
+#define IDS_BOOKLET_RIGHT 765
+#define IDS_DOCUMENT_OPTIONS 814
+#define IDS_PAGES_PER_SHEET 815
+#define IDS_PAGE_BORDERS 816
+#define IDS_PAGE_ORDER 817
+#define IDS_BOOKLET_PRINTING 818
+#define IDS_ROTATE_180 819
+#define IDS_PRINT_BOTH_SIDES 3000
+#define IDS_FLIP_PAGES_UP 3001
+#define IDS_PRINT_BOTH_SIDES_MANUAL 3003
+#define IDS_PAGES_PER_SHEET_POSTERS 3091
+#define IDS_NUP_1 3300
+#define IDS_NUP_2 3301
+#define IDS_NUP_4 3302
+#define IDS_NUP_6 3303
+#define IDS_NUP_9 3304
+#define IDS_NUP_16 3305
+#define IDS_SELECT_TILES 3324
+#define IDS_PRESERVE_LAYOUT 3430
+#define IDS_ORIENT_PORTRAIT 4150
+#define IDS_ORIENT_LANDSCAPE 4151
+#define IDS_PRINT_PREVIEW 4337
+#define IDS_SHOW_PRINT_PREVIEW 4338
+#define IDS_ROTATE_90 4521
+#define IDS_MIRROR_IMAGE 4618
+#define IDS_USE_AUTO_DUPLEX_UNIT 4992
+
+// Tiling selection dialog.
+#define IDS_TILING_SELECTION 3325
+#define IDS_TILE_PROMPT 3326
+#define IDS_SELECT_ALL 3327
+#define IDS_REMOVE_ALL 3328
+#define IDS_TILES_SELECTED_FMT 3980
+#define IDS_TILE_PAGE_FMT 3981
+
+// Printing Shortcuts tab.
+#define IDS_WHAT_DO_YOU_WANT 4256
+#define IDS_PERCENT_NORMAL_SIZE 4264
+#define IDS_COPIES 4271
+#define IDS_CUSTOM_SETTINGS_1 4282
+#define IDS_CUSTOM_SETTINGS_2 4460
+#define IDS_CUSTOM_SETTINGS_3 4461
+
+// Quick sets.
+#define IDS_DELETE 854
+#define IDS_QS_NAME_RESERVED 875
+#define IDS_QUICK_SETS 3005
+#define IDS_QS_TITLE 3008
+#define IDS_CONFIRM_DELETE 3011
+#define IDS_QS_NAME_PROMPT 3012
+#define IDS_QS_NAME 3013
+#define IDS_QS_PREDEFINED_EXISTS 3014
+#define IDS_QS_REPLACE 3015
+#define IDS_QS_DEFAULT_NAME 3041
+#define IDS_QS_TYPE_NAME 3043
+#define IDS_QS_MAXIMUM 3884
+
+// Watermarks.
+#define IDS_SHADE_LIGHTEST 730
+#define IDS_SHADE_VERY_LIGHT 731
+#define IDS_SHADE_LIGHTER 732
+#define IDS_SHADE_LIGHT 733
+#define IDS_SHADE_MEDIUM 734
+#define IDS_SHADE_DARK 735
+#define IDS_SHADE_DARKER 736
+#define IDS_SHADE_VERY_DARK 737
+#define IDS_SHADE_DARKEST 738
+#define IDS_STYLE_REGULAR 739
+#define IDS_STYLE_BOLD 740
+#define IDS_STYLE_ITALIC 741
+#define IDS_STYLE_BOLD_ITALIC 742
+#define IDS_COLOR_GRAY 754
+#define IDS_COLOR_RED 755
+#define IDS_COLOR_YELLOW 756
+#define IDS_COLOR_GREEN 757
+#define IDS_COLOR_CYAN 758
+#define IDS_COLOR_BLUE 759
+#define IDS_COLOR_MAGENTA 760
+#define IDS_WM_DETAILS 851
+#define IDS_WM_CURRENT 852
+#define IDS_WM_NEW 853
+#define IDS_WM_MESSAGE 855
+#define IDS_WM_ANGLE_GROUP 856
+#define IDS_WM_DIAGONAL 857
+#define IDS_WM_HORIZONTAL 858
+#define IDS_WM_ANGLE 859
+#define IDS_WM_FONT_ATTRIBUTES 860
+#define IDS_WM_FONT_NAME 861
+#define IDS_WM_FONT_COLOR 862
+#define IDS_WM_FONT_SHADING 863
+#define IDS_WM_FONT_SIZE 864
+#define IDS_WM_FONT_STYLE 865
+#define IDS_WM_CONFIRM_DELETE 877
+#define IDS_WM_DRAFT 878
+#define IDS_WM_CONFIDENTIAL 879
+#define IDS_WM_SAMPLE 880
+#define IDS_WM_UNTITLED 885
+#define IDS_WM_UNTITLED_NUMBERED 886
+#define IDS_WM_MAXIMUM 3827
+
+// Color tab and colour dialogs.
+#define IDS_COLOR_OPTIONS 792
+#define IDS_AUTOMATIC 793
+#define IDS_MANUAL 794
+#define IDS_PRINT_IN_GRAYSCALE 796
+#define IDS_COLOR_SETTINGS 882
+#define IDS_SETTINGS_BUTTON 895
+#define IDS_DARKER 1049
+#define IDS_LIGHTER 1052
+#define IDS_COOLER 1054
+#define IDS_WARMER 1057
+#define IDS_MUTED 1059
+#define IDS_VIBRANT 1061
+#define IDS_PRINT_IN_SEPIA 1085
+#define IDS_COLOR_MANAGEMENT 4286
+#define IDS_INSTALLED_CARTRIDGES 4294
+#define IDS_ICM_PROFILE 4301
+#define IDS_ADV_COLOR_BUTTON 4302
+#define IDS_ADV_COLOR_SETTINGS 4303
+#define IDS_PREVIEW 4304
+#define IDS_CYAN 4305
+#define IDS_MAGENTA 4306
+#define IDS_YELLOW 4307
+#define IDS_BLACK 4308
+#define IDS_BRIGHTNESS 4406
+#define IDS_SATURATION 4407
+#define IDS_COLOR_TONE 4408
+#define IDS_APP_MANAGED_COLORS 4479
+#define IDS_INPUT_PROFILES 4480
+#define IDS_CMYK 4481
+#define IDS_RGB 4482
+#define IDS_RENDERING_INTENT 4483
+#define IDS_BLACK_POINT 4484
+#define IDS_PANTONE 4485
+#define IDS_BEFORE 4821
+#define IDS_AFTER 4822
+#define IDS_COLOR_THEMES 4840
+#define IDS_RGB_COLOR 4841
+#define IDS_CMYK_COLOR 4842
+#define IDS_COLOR_MATCHING 4955
+#define IDS_EMULATED_PRINTERS 5035
+
+// Digital imaging dialog.
+#define IDS_ON 1071
+#define IDS_OFF 1117
+#define IDS_HIGH 3427
+#define IDS_REDEYE_REMOVAL 4153
+#define IDS_CONTRAST_ENHANCEMENT 4154
+#define IDS_CONTRAST_AUTO 4155
+#define IDS_DIGITAL_FLASH 4156
+#define IDS_DIGITAL_FLASH_AUTO 4157
+#define IDS_SHARPSENSE 4158
+#define IDS_SHARPNESS 4159
+#define IDS_SHARPNESS_AUTO 4160
+#define IDS_SMOOTHING 4161
+#define IDS_SMOOTHING_AUTO 4162
+#define IDS_DIGITAL_IMAGING_OPTIONS 4832
+#define IDS_PHOTO_BRIGHTENING 4860
+#define IDS_ADAPTIVE_LIGHTING 4861
+#define IDS_AUTO_REDEYE 4862
+#define IDS_VIVANT_TECHNOLOGIES 4863
+
+// Job Storage tab.
+#define IDS_JS_DEFAULT_USER 174
+#define IDS_JS_TEXT_OFF 175
+#define IDS_JS_TEXT_PROOF 176
+#define IDS_JS_TEXT_PRIVATE 177
+#define IDS_JS_TEXT_QUICK_COPY 178
+#define IDS_JS_TEXT_STORED 179
+#define IDS_JS_SETTINGS 835
+#define IDS_JS_RETENTION_MODE 836
+#define IDS_JS_OFF 837
+#define IDS_JS_PROOF_AND_HOLD 838
+#define IDS_JS_PRIVATE_JOB 839
+#define IDS_JS_QUICK_COPY 840
+#define IDS_JS_STORED_JOB 841
+#define IDS_JS_HINT_CHARS 847
+#define IDS_JS_HINT_DIGITS 848
+#define IDS_JS_NOT_DISPLAYABLE 1123
+#define IDS_ERROR 1124
+#define IDS_JS_WINDOWS_USER_NAME 3056
+#define IDS_JS_AUTOMATIC_NAME 3058
+#define IDS_JS_PIN_TO_PRINT 3059
+#define IDS_JS_NOTIFICATION 3060
+#define IDS_JS_DISPLAY_JOB_ID 3061
+#define IDS_JS_USER_NAME 3078
+#define IDS_JS_JOB_NAME 3079
+#define IDS_JS_PIN 3080
+#define IDS_JS_CUSTOM_USER 3109
+#define IDS_JS_CUSTOM_JOB 3110
+#define IDS_JS_REQUIRE_PIN 4412
+#define IDS_JS_IF_NAME_EXISTS 4413
+#define IDS_JS_USE_NAME_NUMBERED 4414
+#define IDS_JS_REPLACE_FILE 4415
+
+// Output tab.
+#define IDS_OUTPUT_BIN_OPTIONS 802
+#define IDS_OUTPUT_BIN 803
+#define IDS_OUTPUT_FEATURES 4005
+#define IDS_STAPLE 4006
+#define IDS_PUNCH 4007
+#define IDS_FOLD_STITCH 4009
+#define IDS_IMAGE_SHIFT 4044
+#define IDS_FACE_DOWN 4654
+#define IDS_FACE_UP 4655
+
+// Accounting tab.
+#define IDS_ACC_INFORMATION 5024
+#define IDS_ACC_ACCOUNT_ID 5025
+#define IDS_ACC_TIP 5083
+
+// About tab.
+#define IDS_ABOUT_NOTICE_1 883
+#define IDS_ABOUT_NOTICE_2 884
+#define IDS_CFG_LAST_CONFIGURED 3044
+#define IDS_CFG_DEFAULT 3045
+#define IDS_CFG_AUTO 3046
+#define IDS_CFG_NOT_AUTO 3047
+#define IDS_CFG_AUTO_NOT_ATTEMPTED 3048
+#define IDS_CFG_ADMIN 3049
+#define IDS_CFG_ADMIN_NOT_APPLIED 3050
+#define IDS_CFG_NO_ADMIN 3051
+#define IDS_CFG_USER 3076
+#define IDS_CFG_ADMIN_CONFIGURED 3077
+#define IDS_CONFIGURATION_STATUS 3432
+#define IDS_DRIVER_FILES 3433
+
+// Font installer.
+#define IDS_FONT_INSTALLER 1106
+#define IDS_FONT_FILE_LOCATION 1108
+#define IDS_FONTS_TO_ADD 1109
+#define IDS_INSTALLED_FONTS 1110
+#define IDS_FONT_ADD 1111
+#define IDS_FONT_REMOVE 1112
+#define IDS_BROWSE 1113
+#define IDS_FONT_FOLDER_MISSING 1114
+#define IDS_FONT_NONE_FOUND 1115
+#define IDS_CHOOSE_FOLDER 1116

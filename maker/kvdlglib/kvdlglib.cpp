@@ -1,0 +1,1 @@
+// KVDLGLIB has no code: it is a resource module (see kvdlglib.rc).
