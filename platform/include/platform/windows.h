@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/modules.h"
 #include "platform/resources.h"
+#include "platform/actctx.h"
 #include "platform/version.h"
 #include "platform/registry.h"
 #include "platform/com.h"
