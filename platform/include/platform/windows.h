@@ -21,6 +21,7 @@
 #include "platform/fileapi.h"
 #include "platform/winspool.h"
 #include "platform/styles.h"
+#include "platform/winuser.h"
 #include "platform/compstui.h"
 #include "platform/devmode.h"
 #include "platform/oemdata.h"

@@ -1,0 +1,126 @@
+// The window manager's interface for controls: system classes, per-window state,
+// notifications and the seams for device contexts and dialog fonts.
+#include "../../platform/src/ui/window_core.h"
+#include "tests/platform/ui_test_support.h"
+
+namespace {
+
+using uitest::Journal;
+using uitest::UiModule;
+
+class UiClassApiTest : public uitest::UiTest {};
+
+INT_PTR CALLBACK QuietDlgProc(HWND, UINT m, WPARAM, LPARAM) { return m == WM_INITDIALOG; }
+
+// A page needs a window to sit on.
+HWND Page() {
+  HWND holder = uitest::TopLevel();
+  return CreateDialogParamW(UiModule(), MAKEINTRESOURCEW(IDD_PAGE), holder, QuietDlgProc, 0);
+}
+
+TEST_F(UiClassApiTest, ARegisteredSystemClassTakesOverFromThePlainWindow) {
+  HWND before = Page();
+  HWND plain = GetDlgItem(before, IDC_PAGE_LATE);
+  ASSERT_NE(plain, nullptr);  // made before anybody registered the class
+  SendMessageW(plain, BM_SETCHECK, BST_CHECKED, 0);
+  EXPECT_EQ(SendMessageW(plain, BM_GETCHECK, 0, 0), BST_CHECKED);
+
+  kv::ui::SystemClassSpec spec;
+  spec.name = u"KvLateControl";
+  spec.proc = uitest::RecordingProc;
+  spec.window_extra = 8;
+  const ATOM atom = kv::ui::RegisterSystemClass(spec);
+  EXPECT_NE(atom, 0);
+  EXPECT_EQ(kv::ui::RegisterSystemClass(spec), atom);  // registering again replaces it
+  Journal::Take();
+  HWND after = Page();
+  HWND control = GetDlgItem(after, IDC_PAGE_LATE);
+  std::vector<UINT> seen;
+  for (const auto& s : Journal::Take()) {
+    if (s.hwnd == control) seen.push_back(s.msg);
+  }
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), static_cast<UINT>(WM_NCCREATE));
+  EXPECT_EQ(kv::host::WindowText(control), u"late");
+  EXPECT_EQ(SetWindowLongPtrW(control, 0, 5), 0);  // its extra bytes
+  // Every module sees it.
+  EXPECT_NE(CreateWindowExW(0, u"KvLateControl", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                            reinterpret_cast<HINSTANCE>(0x5000), nullptr),
+            nullptr);
+  // The plain window made before keeps its procedure.
+  EXPECT_EQ(SendMessageW(plain, BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
+struct State {
+  bool* released;
+  ~State() { *released = true; }
+};
+bool g_state_during_ncdestroy = false;
+LRESULT CALLBACK StatefulProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_NCDESTROY) g_state_during_ncdestroy = kv::ui::GetWindowState(h) != nullptr;
+  return DefWindowProcW(h, m, w, l);
+}
+
+TEST_F(UiClassApiTest, WindowStateLivesUntilAfterNcDestroy) {
+  HWND w = uitest::TopLevel();
+  SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StatefulProc));
+  bool released = false;
+  kv::ui::SetWindowState(w, std::make_shared<State>(State{&released}));
+  EXPECT_EQ(kv::ui::WindowStateAs<State>(w)->released, &released);
+  DestroyWindow(w);
+  EXPECT_TRUE(g_state_during_ncdestroy);
+  EXPECT_TRUE(released);
+}
+
+TEST_F(UiClassApiTest, NotificationsToTheParent) {
+  HWND parent = uitest::TopLevel();
+  HWND child = uitest::Child(parent, 42);
+  Journal::Take();
+  kv::ui::NotifyParentCommand(child, BN_CLICKED);
+  NMHDR header{};
+  header.code = static_cast<UINT>(-2);  // NM_CLICK
+  kv::ui::NotifyParent(child, &header);
+  std::vector<uitest::Seen> seen;
+  for (const auto& s : Journal::Take()) {
+    if (s.hwnd == parent && (s.msg == WM_COMMAND || s.msg == WM_NOTIFY)) seen.push_back(s);
+  }
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].wparam, MAKEWPARAM(42, BN_CLICKED));
+  EXPECT_EQ(seen[0].lparam, reinterpret_cast<LPARAM>(child));
+  EXPECT_EQ(seen[1].wparam, 42u);
+  EXPECT_EQ(header.hwndFrom, child);
+  EXPECT_EQ(header.idFrom, 42u);
+}
+
+// A stand-in for the graphics layer's device contexts.
+HDC const kFakeDc = reinterpret_cast<HDC>(0xDC0);
+int g_released = 0;
+HDC FakeGetDc(HWND, bool) { return kFakeDc; }
+void FakeReleaseDc(HWND, HDC dc) { g_released += dc == kFakeDc; }
+HFONT const kFakeFont = reinterpret_cast<HFONT>(0xF0F0);
+HFONT FakeFont(const kv::ui::DialogFontSpec& spec) { return spec.points == 8 ? kFakeFont : nullptr; }
+
+TEST_F(UiClassApiTest, SeamsForDeviceContextsAndFonts) {
+  kv::ui::SetSurfaceProvider(kv::ui::SurfaceProvider{FakeGetDc, FakeReleaseDc});
+  kv::ui::SetDialogFontFactory(FakeFont);
+  HWND w = uitest::TopLevel();
+  kv::host::PumpMessages();
+  InvalidateRect(w, nullptr, TRUE);
+  Journal::Take();
+  g_released = 0;
+  PAINTSTRUCT ps;
+  EXPECT_EQ(BeginPaint(w, &ps), kFakeDc);
+  EXPECT_TRUE(ps.fErase);  // asked with WM_ERASEBKGND, which a class without a brush leaves undone
+  EndPaint(w, &ps);
+  EXPECT_EQ(g_released, 1);
+  bool erased = false;
+  for (const auto& s : Journal::Take()) erased |= s.msg == WM_ERASEBKGND && s.wparam == reinterpret_cast<WPARAM>(kFakeDc);
+  EXPECT_TRUE(erased);
+  EXPECT_EQ(ReleaseDC(w, GetDC(w)), 1);
+  HWND page = Page();
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(page, WM_GETFONT, 0, 0)), kFakeFont);
+  kv::ui::SetSurfaceProvider(kv::ui::SurfaceProvider{});
+  kv::ui::SetDialogFontFactory(nullptr);
+}
+
+}  // namespace
