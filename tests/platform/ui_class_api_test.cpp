@@ -19,11 +19,17 @@ HWND Page() {
 }
 
 TEST_F(UiClassApiTest, ARegisteredSystemClassTakesOverFromThePlainWindow) {
-  HWND before = Page();
-  HWND plain = GetDlgItem(before, IDC_PAGE_LATE);
-  ASSERT_NE(plain, nullptr);  // made before anybody registered the class
-  SendMessageW(plain, BM_SETCHECK, BST_CHECKED, 0);
-  EXPECT_EQ(SendMessageW(plain, BM_GETCHECK, 0, 0), BST_CHECKED);
+  // Registration lasts for the process: only its first run sees the class unregistered.
+  WNDCLASSEXW known{};
+  known.cbSize = sizeof known;
+  const bool first_run = !GetClassInfoExW(nullptr, u"KvLateControl", &known);
+  HWND plain = GetDlgItem(Page(), IDC_PAGE_LATE);
+  ASSERT_NE(plain, nullptr);
+  if (first_run) {
+    // Made before anybody registered the class: a plain window that keeps a check.
+    SendMessageW(plain, BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_EQ(SendMessageW(plain, BM_GETCHECK, 0, 0), BST_CHECKED);
+  }
 
   kv::ui::SystemClassSpec spec;
   spec.name = u"KvLateControl";
@@ -48,7 +54,9 @@ TEST_F(UiClassApiTest, ARegisteredSystemClassTakesOverFromThePlainWindow) {
                             reinterpret_cast<HINSTANCE>(0x5000), nullptr),
             nullptr);
   // The plain window made before keeps its procedure.
-  EXPECT_EQ(SendMessageW(plain, BM_GETCHECK, 0, 0), BST_CHECKED);
+  if (first_run) {
+    EXPECT_EQ(SendMessageW(plain, BM_GETCHECK, 0, 0), BST_CHECKED);
+  }
 }
 
 struct State {
