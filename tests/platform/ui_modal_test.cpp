@@ -187,6 +187,7 @@ TEST_F(UiModalTest, MessageBoxScriptAndLog) {
   EXPECT_EQ(MessageBoxW(owner, u"Replace it?", u"Quick Sets", MB_YESNO | MB_ICONQUESTION), IDYES);
   EXPECT_EQ(MessageBoxW(owner, u"Again?", u"Quick Sets", MB_YESNO), IDNO);
   EXPECT_EQ(MessageBoxW(owner, u"Third", nullptr, MB_OK), IDOK);
+  EXPECT_EQ(MessageBoxA(nullptr, "Caf\xE9", "8-bit", MB_OK), IDOK);  // the ANSI code page (1252)
 
   std::vector<std::u16string> asked;
   kv::host::SetMessageBoxHandler([&](const kv::host::MessageBoxCall& call) {
@@ -199,7 +200,7 @@ TEST_F(UiModalTest, MessageBoxScriptAndLog) {
   EXPECT_EQ(asked, (std::vector<std::u16string>{u"take", u"pass"}));
 
   const auto log = kv::host::MessageBoxLog();
-  ASSERT_EQ(log.size(), 5u);
+  ASSERT_EQ(log.size(), 6u);
   EXPECT_EQ(log[0].owner, owner);
   EXPECT_EQ(log[0].text, u"Replace it?");
   EXPECT_EQ(log[0].caption, u"Quick Sets");
@@ -207,6 +208,7 @@ TEST_F(UiModalTest, MessageBoxScriptAndLog) {
   EXPECT_EQ(log[0].answer, IDYES);
   EXPECT_EQ(log[1].answer, IDNO);
   EXPECT_EQ(log[2].caption, u"Error");  // the system's caption for none
+  EXPECT_EQ(log[3].text, u"Caf\u00E9");
 }
 
 TEST_F(UiModalTest, HelpCallsAreRecorded) {

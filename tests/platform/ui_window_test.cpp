@@ -425,6 +425,41 @@ TEST_F(UiWindowTest, DefaultProcedureBehaviours) {
   EXPECT_FALSE(IsWindow(child));
 }
 
+// Keeps the last WM_HELP record and WM_CONTEXTMENU arguments that reached it.
+HELPINFO g_help{};
+std::pair<WPARAM, LPARAM> g_context{};
+LRESULT CALLBACK HelpParent(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_HELP) g_help = *reinterpret_cast<const HELPINFO*>(l);
+  if (m == WM_CONTEXTMENU) g_context = {w, l};
+  return uitest::RecordingProc(h, m, w, l);
+}
+
+TEST_F(UiWindowTest, TheUsersPointerHelpAndContextMenu) {
+  HWND top = TopLevel();
+  HWND child = Child(top, 9, WS_VISIBLE, 0, RECT{10, 20, 50, 40});  // centre 30, 30 of the top's client area
+  SetWindowLongPtrW(top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HelpParent));
+  SetCursor(nullptr);
+  Journal::Take();
+  ASSERT_TRUE(kv::host::MouseClick(child));
+  EXPECT_EQ(Journal::Of({WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}),
+            (Msgs{{child, WM_MOUSEMOVE}, {child, WM_LBUTTONDOWN}, {child, WM_LBUTTONUP}}));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));  // the class cursor
+  POINT at{};
+  GetCursorPos(&at);
+  EXPECT_EQ(at.x, 100 + 30);
+  EXPECT_EQ(at.y, 50 + 30);
+
+  ASSERT_TRUE(kv::host::RequestHelp(child));
+  EXPECT_EQ(g_help.iCtrlId, 9);
+  EXPECT_EQ(g_help.hItemHandle, child);
+  EXPECT_EQ(g_help.iContextType, HELPINFO_WINDOW);
+  EXPECT_EQ(g_help.MousePos.x, 130);
+  ASSERT_TRUE(kv::host::ContextMenu(child));
+  EXPECT_EQ(g_context.first, reinterpret_cast<WPARAM>(child));
+  EXPECT_EQ(g_context.second, MAKELPARAM(130, 80));
+  EXPECT_FALSE(kv::host::RequestHelp(reinterpret_cast<HWND>(0x40)));
+}
+
 TEST_F(UiWindowTest, ClassesByScopeAndTheirWindows) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;

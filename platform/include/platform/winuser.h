@@ -1171,6 +1171,8 @@ KV_EXTERN_C KV_API HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious
 // with no such buttons fails with 0 and ERROR_INVALID_PARAMETER.
 KV_EXTERN_C KV_API int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
 KV_EXTERN_C KV_API int MessageBoxExW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType, WORD wLanguageId);
+// The texts in the ANSI code page.
+KV_EXTERN_C KV_API int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 
 // ---------------------------------------------------------------------------------
 // Help. Both are recorded for platform/host/ui.h and succeed.

@@ -72,6 +72,58 @@ bool kv::host::CloseWindowByUser(HWND window) {
   return true;
 }
 
+namespace {
+
+// The window's centre on the screen, where the pointer is put.
+bool PointAtCentre(HWND window, POINT& screen, POINT& client) {
+  RECT r{};
+  if (!GetClientRect(window, &r)) return false;
+  client = POINT{r.right / 2, r.bottom / 2};
+  screen = client;
+  ClientToScreen(window, &screen);
+  SetCursorPos(screen.x, screen.y);
+  return true;
+}
+
+}  // namespace
+
+bool kv::host::HoverOver(HWND window) {
+  POINT screen, client;
+  if (!PointAtCentre(window, screen, client)) return false;
+  SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+  return true;
+}
+
+bool kv::host::MouseClick(HWND window) {
+  POINT screen, client;
+  if (!HoverOver(window) || !PointAtCentre(window, screen, client)) return false;
+  SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+  SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+  SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+  return true;
+}
+
+bool kv::host::RequestHelp(HWND window) {
+  POINT screen, client;
+  if (!PointAtCentre(window, screen, client)) return false;
+  HELPINFO info{};
+  info.cbSize = sizeof info;
+  info.iContextType = HELPINFO_WINDOW;
+  info.iCtrlId = GetDlgCtrlID(window);
+  info.hItemHandle = window;
+  info.MousePos = screen;
+  SendMessageW(window, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+  return true;
+}
+
+bool kv::host::ContextMenu(HWND window) {
+  POINT screen, client;
+  if (!PointAtCentre(window, screen, client)) return false;
+  SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(screen.x, screen.y));
+  return true;
+}
+
 HWND kv::host::FindControlByText(HWND parent, std::u16string_view text) {
   const std::u16string wanted = WithoutAccelerators(text);
   std::vector<HWND> all;

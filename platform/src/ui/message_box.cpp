@@ -2,6 +2,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/codepage.h"
 #include "platform/host/ui.h"
 #include "platform/lasterror.h"
 #include "ui_internal.h"
@@ -20,6 +21,15 @@ struct Boxes {
 Boxes& B() {
   static auto* boxes = new Boxes;
   return *boxes;
+}
+
+std::u16string Widen(LPCSTR text) {
+  const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+  if (n <= 0) return {};
+  std::u16string out(static_cast<size_t>(n), u'\0');
+  MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), n);
+  out.resize(static_cast<size_t>(n - 1));
+  return out;
 }
 
 // Whether the answer is one of the buttons of the type.
@@ -104,6 +114,12 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
 
 int MessageBoxExW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type, WORD) {
   return MessageBoxW(owner, text, caption, type);
+}
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  const std::u16string wide_text = text ? Widen(text) : std::u16string();
+  const std::u16string wide_caption = caption ? Widen(caption) : std::u16string();
+  return MessageBoxW(owner, text ? wide_text.c_str() : nullptr, caption ? wide_caption.c_str() : nullptr, type);
 }
 
 void kv::host::SetMessageBoxHandler(MessageBoxHandler handler) {

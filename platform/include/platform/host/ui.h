@@ -142,6 +142,16 @@ bool PressEnter(HWND dialog);
 bool PressEscape(HWND dialog);
 // WM_CLOSE, as the close box of the caption.
 bool CloseWindowByUser(HWND window);
+// The pointer moves to the window's centre: WM_SETCURSOR (HTCLIENT) and WM_MOUSEMOVE
+// are sent to it.
+bool HoverOver(HWND window);
+// A left click at the window's centre: the hover, then WM_LBUTTONDOWN and WM_LBUTTONUP.
+bool MouseClick(HWND window);
+// Help asked for the window, as the caption's "?" button and F1 ask for it: WM_HELP
+// with a HELPINFO for the window (HELPINFO_WINDOW, its id, the pointer at its centre).
+bool RequestHelp(HWND window);
+// A right click on the window: WM_CONTEXTMENU with the window and the screen point.
+bool ContextMenu(HWND window);
 // The first descendant whose text is the text, ignoring "&" and case; null when none.
 HWND FindControlByText(HWND parent, std::u16string_view text);
 
