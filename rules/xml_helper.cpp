@@ -76,11 +76,20 @@ BOOL CHelperXml::LoadHelperXml(LPCWSTR pszPath) {
   VariantInit(&source);
   source.vt = VT_BSTR;
   source.bstrVal = SysAllocString(pszPath);
-  if (!source.bstrVal) return FALSE;
+  if (!source.bstrVal) {
+    m_pDocument->Release();
+    m_pDocument = nullptr;
+    return FALSE;
+  }
   VARIANT_BOOL parsed = VARIANT_FALSE;
   HRESULT hr = m_pDocument->load(source, &parsed);
   VariantClear(&source);
-  if (hr != S_OK) return FALSE;
+  if (hr != S_OK) {
+    // Nothing was parsed: no document is kept for the readers of the event-action list.
+    m_pDocument->Release();
+    m_pDocument = nullptr;
+    return FALSE;
+  }
 
   if (SelectXmlChild(m_pDocument, kXmlComponentPattern, &m_pComponent) != XmlFind::Found) return FALSE;
 
