@@ -1,7 +1,6 @@
 // The walks of the tree pickers over the groups of the model description. Element names
 // and the texts "PaperType", "PaperSize" and "All" are compared exactly.
 #include "platform/heap.h"
-#include "platform/resources.h"
 #include "platform/wstr.h"
 #include "rules/xml_node_text.h"
 #include "rules/xml_rule_engine.h"

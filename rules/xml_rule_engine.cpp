@@ -1,6 +1,6 @@
 #include "rules/xml_rule_engine.h"
 
-#include "platform/resources.h"
+#include "core/resource_strings.h"
 #include "rules/xml_node_text.h"
 
 CXmlRuleEngine::CXmlRuleEngine() = default;
@@ -13,7 +13,7 @@ int CXmlRuleEngine::LoadDescriptionString(DWORD id, LPWSTR buffer, int cchBuffer
   // Without the resource module there is no string: the process image is no source of
   // the description's texts.
   if (!m_Utility.m_hResourceModule) return 0;
-  return LoadStringW(m_Utility.m_hResourceModule, id, buffer, cchBuffer);
+  return LoadStringByLanguage(m_Utility.m_hResourceModule, id, buffer, cchBuffer);
 }
 
 XmlFind CXmlRuleEngine::ReadDisplayName(IXMLDOMNode* pNode, LPWSTR buffer, size_t cchBuffer) {

@@ -175,19 +175,19 @@ TEST_F(Readers, ShortcutFeaturesOfTheSampleModel) {
   DocFeature bin = ReadFeature(engine_, Node(engine_.m_pDocSettings, 0, u"DocFeature[1]"));
   EXPECT_TRUE(bin.ok);
   EXPECT_EQ(bin.name, u"InputBin");
-  EXPECT_EQ(bin.stringId, 5141u);
+  EXPECT_EQ(bin.stringId, 6021u);
   EXPECT_EQ(bin.helpId, 11002u);
   EXPECT_EQ(bin.selected, u"Auto");
   EXPECT_EQ(bin.index, 0);
   EXPECT_EQ(bin.options, (std::vector<std::u16string>{u"Auto", u"Tray1", u"Tray2", u"Tray3", u"ManualFeed"}));
-  EXPECT_EQ(bin.pictures, (std::vector<DWORD>{330, 331, 332, 333, 334}));
+  EXPECT_EQ(bin.pictures, (std::vector<DWORD>{297, 297, 297, 297, 297}));
   EXPECT_EQ(bin.strings, (std::vector<DWORD>{0, 0, 0, 0, 0}));
 
   DocFeature duplex = ReadFeature(engine_, Node(engine_.m_pDocSettings, 1, u"DocFeature[1]"));
   EXPECT_EQ(duplex.name, u"Duplex");
   EXPECT_EQ(duplex.selected, u"Automatically");
   EXPECT_EQ(duplex.index, 1);
-  EXPECT_EQ(duplex.strings, (std::vector<DWORD>{5160, 5161, 5162, 5163}));
+  EXPECT_EQ(duplex.strings, (std::vector<DWORD>{6040, 6041, 6042, 6043}));
 }
 
 TEST_F(Readers, ShortcutFeatureEdges) {
@@ -334,7 +334,7 @@ TEST_F(Readers, RollOptionsOfTheSampleModel) {
   DWORD count = 0;
   ASSERT_TRUE(engine_.ReadBidiOptionList(Node(engine_.m_pRollWidths, 0), &ids, &values, &count));
   ASSERT_EQ(count, 4u);
-  const DWORD wantIds[] = {5401, 5402, 5403, 5088};
+  const DWORD wantIds[] = {6301, 6302, 6303, 5088};
   const FLOAT wantValues[] = {24, 36, 42, -1};
   for (DWORD i = 0; i < count; ++i) {
     EXPECT_EQ(*ids[i], wantIds[i]);
@@ -350,8 +350,8 @@ TEST_F(Readers, RollOptionsOfTheSampleModel) {
     DWORD id;
   };
   const Case cases[] = {
-      {engine_.m_pRollWidths, 36, TRUE, 5402}, {engine_.m_pRollWidths, -1, TRUE, 5088},
-      {engine_.m_pRollWidths, 36.01f, FALSE, 0}, {engine_.m_pRollTypes, 3, TRUE, 5412},
+      {engine_.m_pRollWidths, 36, TRUE, 6302}, {engine_.m_pRollWidths, -1, TRUE, 5088},
+      {engine_.m_pRollWidths, 36.01f, FALSE, 0}, {engine_.m_pRollTypes, 3, TRUE, 6312},
       {engine_.m_pRollTypes, 0, FALSE, 0},
   };
   for (const Case& c : cases) {
