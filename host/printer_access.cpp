@@ -1,0 +1,59 @@
+#include "printer_access.h"
+
+#include <ostream>
+
+#include "platform/host/paths.h"
+#include "platform/lasterror.h"
+#include "printcore/gpd_parser.h"
+#include "wide_text.h"
+
+namespace kvhost {
+
+OpenedPrinter::OpenedPrinter(const std::string& name, ACCESS_MASK access) : name_(ToUtf16(name)) {
+  PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
+  if (name_.empty() || !OpenPrinterW(name_.c_str(), &handle_, &defaults)) {
+    handle_ = nullptr;
+    throw CommandError("no printer '" + name + "' (error " + std::to_string(GetLastError()) + ")");
+  }
+}
+
+OpenedPrinter::~OpenedPrinter() {
+  if (handle_ != nullptr) ClosePrinter(handle_);
+}
+
+std::vector<uint8_t> PrinterRecord(HANDLE printer, DWORD level) {
+  DWORD needed = 0;
+  GetPrinterW(printer, level, nullptr, 0, &needed);
+  std::vector<uint8_t> buffer(needed);
+  if (needed == 0 || !GetPrinterW(printer, level, buffer.data(), needed, &needed)) buffer.clear();
+  return buffer;
+}
+
+std::vector<uint8_t> DriverRecord(HANDLE printer, DWORD level) {
+  DWORD needed = 0;
+  GetPrinterDriverW(printer, nullptr, level, nullptr, 0, &needed);
+  std::vector<uint8_t> buffer(needed);
+  if (needed == 0 || !GetPrinterDriverW(printer, nullptr, level, buffer.data(), needed, &needed)) buffer.clear();
+  return buffer;
+}
+
+std::unique_ptr<kv::printcore::PrinterDescription> PrinterDescriptionOf(HANDLE printer) {
+  std::vector<uint8_t> record = DriverRecord(printer, 3);
+  if (record.empty()) return nullptr;
+  LPCWSTR dataFile = reinterpret_cast<const DRIVER_INFO_3W*>(record.data())->pDataFile;
+  if (dataFile == nullptr) return nullptr;
+  try {
+    return std::make_unique<kv::printcore::PrinterDescription>(
+        kv::printcore::ParseGpdFile(kv::host::ToHostPath(dataFile)));
+  } catch (const kv::printcore::GpdError&) {
+    return nullptr;
+  }
+}
+
+nlohmann::ordered_json Text(LPCWSTR text) { return text == nullptr ? nlohmann::ordered_json() : nlohmann::ordered_json(Utf8(text)); }
+
+void PrintJson(Context& ctx, const nlohmann::ordered_json& j) {
+  *ctx.out << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+}
+
+}  // namespace kvhost

@@ -1,0 +1,160 @@
+// kvhost's printer, devmode and caps commands, run as a person runs them.
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/kvhost_process.h"
+
+namespace kvtest {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const std::string kSample = std::string(KV_SOURCE_DIR) + "/samples/drivers/kvpcl6";
+
+class PrinterCommandsTest : public ::testing::Test {
+ protected:
+  KvhostRun Run(const std::vector<std::string>& args) { return kvhost_.Run(args); }
+  json Json(const std::vector<std::string>& args) {
+    KvhostRun run = Run(args);
+    EXPECT_EQ(0, run.exit_code) << run.err;
+    return json::parse(run.out, nullptr, false);
+  }
+  void AddSample(const std::string& name = "KV4200") {
+    KvhostRun run = Run({"printer", "add", name, "--driver", kSample});
+    ASSERT_EQ(0, run.exit_code) << run.err;
+  }
+  fs::path DriverDirectory() const { return kvhost_.state() / "drives/c/Windows/System32/spool/drivers/x64/3"; }
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  KvhostProcess kvhost_;
+};
+
+TEST_F(PrinterCommandsTest, AnAddedPrinterShowsItsDeviceModeWithThePluginsOwnDefaults) {
+  AddSample();
+  json j = Json({"devmode", "KV4200"});
+  ASSERT_FALSE(j.is_discarded());
+  const json& dm = j["devmode"];
+  EXPECT_EQ("KV4200", dm["public"]["dmDeviceName"]);
+  EXPECT_EQ(220, dm["public"]["dmSize"]);
+  EXPECT_EQ(1, dm["public"]["dmPaperSize"]);
+  EXPECT_EQ("Letter", dm["public"]["dmFormName"]);
+  EXPECT_EQ("UDRV", dm["core"]["signature"]);
+  EXPECT_EQ("LETTER", dm["core"]["selections"]["PaperSize"]);
+  ASSERT_EQ(1u, dm["plugins"].size());
+  const json& plugin = dm["plugins"][0];
+  EXPECT_EQ("IUVK", plugin["signature"]);
+  EXPECT_EQ(6224, plugin["size"]);
+  EXPECT_EQ("0x00110010", plugin["version"]);
+  // Written by the plug-in's own default operation.
+  EXPECT_EQ(" [none]", plugin["fields"]["szWatermarkName"]);
+  EXPECT_EQ(52, plugin["fields"]["dwWatermarkAngle"]);
+  EXPECT_EQ(1, plugin["fields"]["wPaperSize"]);
+  EXPECT_EQ(-1, plugin["fields"]["dwLastTabTitleId"]);
+  EXPECT_EQ(25u, plugin["fields"]["adwPosterTiles"].size());
+  EXPECT_EQ(dm["size"], 220 + dm["public"]["dmDriverExtra"].get<int>());
+}
+
+TEST_F(PrinterCommandsTest, PrintersAreListedShownAndRemoved) {
+  AddSample();
+  KvhostRun second = Run({"printer", "add", "Second", "--driver", kSample, "--port", "FILE:"});
+  ASSERT_EQ(0, second.exit_code) << second.err;
+  json list = Json({"printer", "list"});
+  ASSERT_EQ(2u, list.size());
+  EXPECT_EQ("KV4200", list[0]["name"]);
+  EXPECT_EQ("FILE:", list[1]["port"]);
+
+  json show = Json({"printer", "show", "KV4200"});
+  EXPECT_EQ("Kelvane KV-4200 PCL 6", show["printer"]["driver"]);
+  EXPECT_EQ(true, show["printer"]["defaultDevmode"]);
+  EXPECT_EQ("C:\\Windows\\System32\\spool\\drivers\\x64\\3\\UNIDRVUI.DLL", show["driver"]["configFile"]);
+  EXPECT_EQ("C:\\Windows\\System32\\spool\\drivers\\x64\\3\\KVDRVUI.DLL", show["driver"]["dependentFiles"][2]);
+  EXPECT_EQ("KV4200", show["data"]["DsSpooler"]["printerName"]);
+  EXPECT_TRUE(fs::exists(DriverDirectory() / "KVDRVUI.DLL"));
+
+  EXPECT_EQ(0, Run({"printer", "remove", "KV4200"}).exit_code);
+  list = Json({"printer", "list"});
+  ASSERT_EQ(1u, list.size());
+  EXPECT_EQ("Second", list[0]["name"]);
+}
+
+TEST_F(PrinterCommandsTest, CapabilitiesByNameOrNumber) {
+  AddSample();
+  json names = Json({"caps", "KV4200", "DC_BINNAMES"});
+  EXPECT_EQ(12, names["id"]);
+  EXPECT_EQ(4, names["result"]);
+  EXPECT_EQ((json{"Automatically Select", "Tray 1", "Tray 2", "Manual Feed"}), names["entries"]);
+  json bins = Json({"caps", "KV4200", "6"});
+  EXPECT_EQ("DC_BINS", bins["capability"]);
+  EXPECT_EQ((json{7, 257, 258, 4}), bins["entries"]);
+  json extent = Json({"caps", "KV4200", "dc_maxextent"});
+  EXPECT_EQ(2159, extent["extent"]["x"]);
+  EXPECT_EQ(3556, extent["extent"]["y"]);
+  json resolutions = Json({"caps", "KV4200", "DC_ENUMRESOLUTIONS"});
+  EXPECT_EQ(1200, resolutions["entries"][2]["x"]);
+
+  KvhostRun unknown = Run({"caps", "KV4200", "DC_NOSUCH"});
+  EXPECT_EQ(2, unknown.exit_code);
+  KvhostRun unsupported = Run({"caps", "KV4200", "DC_MANUFACTURER"});
+  EXPECT_EQ(1, unsupported.exit_code);
+  EXPECT_NE(std::string::npos, unsupported.err.find("-1")) << unsupported.err;
+}
+
+TEST_F(PrinterCommandsTest, AFailedAddLeavesTheStateAsItWas) {
+  AddSample();
+  const std::string ini = Read(DriverDirectory() / "kv4200.ini");
+  // A driver of another name whose plug-in cannot be loaded, with files of the same names.
+  const fs::path broken = kvhost_.state().string() + "-broken";
+  fs::remove_all(broken);
+  fs::copy(kSample, broken);
+  std::ofstream(broken / "kv4200.ini") << "[OEMFiles]\nOEMConfigFile1=MISSING.DLL\n";
+  std::string manifest = Read(broken / "driver.ini");
+  manifest.replace(manifest.find("Name=Kelvane KV-4200 PCL 6"), 26, "Name=Broken");
+  std::ofstream(broken / "driver.ini") << manifest;
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a plug-in that cannot be loaded", {"printer", "add", "B", "--driver", broken.string()}, "MISSING.DLL"},
+      {"a name in use", {"printer", "add", "KV4200", "--driver", broken.string()}, "exists already"},
+      {"no driver folder", {"printer", "add", "C", "--driver", broken.string() + "-none"}, "no driver folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KvhostRun run = Run(c.args);
+    EXPECT_EQ(1, run.exit_code);
+    EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
+    json list = Json({"printer", "list"});
+    ASSERT_EQ(1u, list.size());
+    EXPECT_EQ("KV4200", list[0]["name"]);
+    EXPECT_EQ(ini, Read(DriverDirectory() / "kv4200.ini"));
+    EXPECT_FALSE(fs::exists(kvhost_.state() / "tmp"));
+  }
+  fs::remove_all(broken);
+  // The printer that was there still works.
+  EXPECT_EQ("IUVK", Json({"devmode", "KV4200"})["devmode"]["plugins"][0]["signature"]);
+}
+
+TEST_F(PrinterCommandsTest, CommandsOnAPrinterThatIsNotThereFail) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"printer", "show", "Nowhere"},
+                                                                {"printer", "remove", "Nowhere"},
+                                                                {"devmode", "Nowhere"},
+                                                                {"caps", "Nowhere", "DC_BINS"}}) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    KvhostRun run = Run(args);
+    EXPECT_EQ(1, run.exit_code);
+    EXPECT_NE(std::string::npos, run.err.find("no printer 'Nowhere'")) << run.err;
+  }
+  EXPECT_EQ(2, Run({"printer", "add", "X"}).exit_code) << "--driver is needed";
+}
+
+}  // namespace
+}  // namespace kvtest
