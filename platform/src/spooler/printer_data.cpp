@@ -59,7 +59,7 @@ DWORD GetData(HANDLE hPrinter, LPCWSTR key_name, LPCWSTR value, LPDWORD pType, L
   std::u16string path;
   if ((error = DataKeyPath(*h, key_name, KeyUse::kValues, path))) return error;
 
-  PRINTPROCESSOR_CAPS_1 caps;
+  PRINTPROCESSOR_CAPS_1 caps = {};
   if (IsDefaultKey(*h, path) && ProcessorCaps(*h, std::u16string_view(value, WLen(value)), caps, error)) {
     if (error) return error;
     if (pType) *pType = REG_BINARY;
