@@ -38,7 +38,7 @@ struct OpenedPrinter {
 
 }  // namespace
 
-LONG DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
+static LONG DocumentPropertySheetsBody(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
   if (pPSUIInfo != nullptr) return Fail(ERROR_NOT_SUPPORTED);
   auto* dph = reinterpret_cast<PDOCUMENTPROPERTYHEADER>(lParam);
   if (dph == nullptr || dph->cbSize < sizeof(DOCUMENTPROPERTYHEADER)) return Fail(ERROR_INVALID_PARAMETER);
@@ -67,7 +67,7 @@ LONG DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
 
 LONG DevicePropertySheets(PPROPSHEETUI_INFO, LPARAM) { return Fail(ERROR_NOT_SUPPORTED); }
 
-DWORD DeviceCapabilities(HANDLE hPrinter, PWSTR pDeviceName, WORD iDevCap, VOID* pvOutput, PDEVMODEW pDevMode) {
+static DWORD DeviceCapabilitiesBody(HANDLE hPrinter, PWSTR pDeviceName, WORD iDevCap, VOID* pvOutput, PDEVMODEW pDevMode) {
   if (hPrinter == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
     return GDI_ERROR;
@@ -80,7 +80,7 @@ DWORD DeviceCapabilities(HANDLE hPrinter, PWSTR pDeviceName, WORD iDevCap, VOID*
   return driver->DeviceCapabilities(iDevCap, pvOutput, pDevMode);
 }
 
-BOOL ConvertDevMode(LPWSTR pPrinterName, PDEVMODEW pdmIn, PDEVMODEW pdmOut, PLONG pcbNeeded, DWORD fMode) {
+static BOOL ConvertDevModeBody(LPWSTR pPrinterName, PDEVMODEW pdmIn, PDEVMODEW pdmOut, PLONG pcbNeeded, DWORD fMode) {
   if (pcbNeeded == nullptr || (fMode != CDM_DRIVER_DEFAULT && fMode != CDM_CONVERT) ||
       (fMode == CDM_CONVERT && pdmIn == nullptr)) {
     SetLastError(fMode == CDM_CONVERT351 ? ERROR_NOT_SUPPORTED : ERROR_INVALID_PARAMETER);
@@ -111,6 +111,34 @@ BOOL ConvertDevMode(LPWSTR pPrinterName, PDEVMODEW pdmIn, PDEVMODEW pdmOut, PLON
   std::memcpy(pdmOut, dm.data(), dm.size());
   *pcbNeeded = size;
   return TRUE;
+}
+
+// The entry points: nothing thrown may leave them (the memory of a call ran out).
+LONG DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
+  try {
+    return DocumentPropertySheetsBody(pPSUIInfo, lParam);
+  } catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return ERR_CPSUI_GETLASTERROR;
+  }
+}
+
+DWORD DeviceCapabilities(HANDLE hPrinter, PWSTR pDeviceName, WORD iDevCap, VOID* pvOutput, PDEVMODEW pDevMode) {
+  try {
+    return DeviceCapabilitiesBody(hPrinter, pDeviceName, iDevCap, pvOutput, pDevMode);
+  } catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return GDI_ERROR;
+  }
+}
+
+BOOL ConvertDevMode(LPWSTR pPrinterName, PDEVMODEW pdmIn, PDEVMODEW pdmOut, PLONG pcbNeeded, DWORD fMode) {
+  try {
+    return ConvertDevModeBody(pPrinterName, pdmIn, pdmOut, pcbNeeded, fMode);
+  } catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
 }
 
 }  // namespace kv::printcore
