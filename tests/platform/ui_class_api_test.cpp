@@ -1,5 +1,6 @@
 // The window manager's interface for controls: system classes, per-window state,
 // notifications and the seams for device contexts and dialog fonts.
+#include "../../platform/src/ui/dialog_template.h"
 #include "../../platform/src/ui/window_core.h"
 #include "tests/platform/ui_test_support.h"
 
@@ -129,6 +130,26 @@ TEST_F(UiClassApiTest, SeamsForDeviceContextsAndFonts) {
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(page, WM_GETFONT, 0, 0)), kFakeFont);
   kv::ui::SetSurfaceProvider(kv::ui::SurfaceProvider{});
   kv::ui::SetDialogFontFactory(nullptr);
+}
+
+TEST(UiTemplateTest, ATemplateCutShortIsRefusedAtEveryLength) {
+  HMODULE module = UiModule();
+  HRSRC res = FindResourceW(module, MAKEINTRESOURCEW(IDD_SAMPLE), RT_DIALOG);
+  ASSERT_NE(res, nullptr);
+  const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(module, res)));
+  const DWORD size = SizeofResource(module, res);
+  kv::ui::DialogTemplate t;
+  ASSERT_TRUE(kv::ui::ParseDialogTemplate(data, size, t));
+  EXPECT_TRUE(t.extended);
+  EXPECT_EQ(t.items.size(), 12u);
+  EXPECT_EQ(t.face, u"MS Shell Dlg");
+  // Each shorter copy sits at the end of its own buffer, so a read past it is caught.
+  size_t accepted = 0;
+  for (DWORD n = 0; n < size; ++n) {
+    std::vector<BYTE> cut(data, data + n);
+    accepted += kv::ui::ParseDialogTemplate(cut.data(), cut.size(), t);
+  }
+  EXPECT_EQ(accepted, 0u) << size;
 }
 
 }  // namespace

@@ -320,6 +320,46 @@ TEST_F(UiDialogTest, TabAndGroupOrder) {
   EXPECT_EQ(GetNextDlgTabItem(d, GetDlgItem(page, IDC_PAGE_BUTTON), FALSE), item(IDC_NAME));
 }
 
+// An in-memory template in the standard form: a dialog with one push button.
+std::vector<WORD> PlainTemplate() {
+  std::vector<WORD> t;
+  auto dword = [&t](DWORD v) {
+    t.push_back(LOWORD(v));
+    t.push_back(HIWORD(v));
+  };
+  dword(WS_POPUP | WS_CAPTION);  // style
+  dword(0);                      // extended style
+  t.insert(t.end(), {1, 0, 0, 80, 40});  // one item; x, y, cx, cy
+  t.insert(t.end(), {0, 0});             // no menu, the dialog class
+  for (char16_t c : std::u16string(u"Mem")) t.push_back(c);
+  t.push_back(0);
+  if (t.size() % 2) t.push_back(0);  // items start on a 32-bit boundary
+  dword(WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON);
+  dword(0);
+  t.insert(t.end(), {4, 4, 40, 14, IDOK, 0xFFFF, 0x0080});
+  for (char16_t c : std::u16string(u"OK")) t.push_back(c);
+  t.insert(t.end(), {0, 0});  // end of the title, no creation data
+  return t;
+}
+
+TEST_F(UiDialogTest, InMemoryTemplates) {
+  const auto t = PlainTemplate();
+  const auto* tmpl = reinterpret_cast<LPCDLGTEMPLATEW>(t.data());
+  HWND d = CreateDialogIndirectParamW(nullptr, tmpl, nullptr, RecordingDlgProc, 0);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(kv::host::WindowText(d), u"Mem");
+  EXPECT_EQ(kv::host::ControlText(d, IDOK), u"OK");
+  EXPECT_EQ(ClassOf(GetDlgItem(d, IDOK)), u"Button");
+  kv::host::QueueDialogScript([](HWND dialog) { kv::host::PressEnter(dialog); });
+  // The procedure ignores IDOK, so the session ends as cancelled.
+  EXPECT_EQ(DialogBoxIndirectParamW(nullptr, tmpl, nullptr, RecordingDlgProc, 0), IDCANCEL);
+  const auto sessions = kv::host::DialogSessions();
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_EQ(sessions[0].template_id, 0);
+  EXPECT_TRUE(sessions[0].template_name.empty());
+  EXPECT_TRUE(sessions[0].scripted);
+}
+
 TEST_F(UiDialogTest, DialogUnitsUseOneMapping) {
   HWND d = Sample();
   struct Case {

@@ -10,10 +10,12 @@
 // Geometry: one screen of 1920 x 1080 pixels at 96 dpi, with a work area of
 // 1920 x 1040. A window's rectangle is kept in its parent's client coordinates (screen
 // coordinates for a top-level window). The non-client area is made of the frame that
-// the styles give (WS_BORDER 1 pixel, WS_DLGFRAME or a modal frame 3, WS_THICKFRAME 4,
-// WS_EX_CLIENTEDGE 2 more, WS_EX_STATICEDGE 1 more), a caption of 23 pixels for
-// WS_CAPTION and scroll bars of 17 pixels for WS_VSCROLL and WS_HSCROLL; right-to-left
-// layouts keep their style bits but coordinates are not mirrored.
+// the styles give (WS_BORDER 1 pixel, WS_DLGFRAME or a modal frame 3, WS_THICKFRAME 8
+// with the padded border, WS_EX_CLIENTEDGE 2 more, WS_EX_STATICEDGE 1 more), a caption
+// of 23 pixels for WS_CAPTION and scroll bars of 17 pixels for WS_VSCROLL and
+// WS_HSCROLL. Right-to-left layouts (WS_EX_LAYOUTRTL, which children inherit unless
+// the parent has WS_EX_NOINHERITLAYOUT) keep their style bits, but coordinates are not
+// mirrored.
 //
 // Dialog units: every dialog uses one fixed mapping, the base units of an 8-point
 // "MS Shell Dlg" at 96 dpi, 6 x 13 pixels, whatever font the template names:
