@@ -60,6 +60,20 @@ TEST_F(UiClassApiTest, ARegisteredSystemClassTakesOverFromThePlainWindow) {
   }
 }
 
+void InstallLateButton() {
+  kv::ui::SystemClassSpec spec;
+  spec.name = u"KvInstalledLate";
+  spec.proc = DefWindowProcW;
+  kv::ui::RegisterSystemClass(spec);
+}
+
+TEST_F(UiClassApiTest, AnInstallerAddedAfterTheFirstUseRunsAtOnce) {
+  uitest::TopLevel();  // the window manager is in use
+  EXPECT_TRUE(kv::ui::AddClassInstaller(InstallLateButton));
+  EXPECT_NE(CreateWindowExW(0, u"KvInstalledLate", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+            nullptr);
+}
+
 struct State {
   bool* released;
   ~State() { *released = true; }

@@ -131,7 +131,7 @@ INT_PTR RunDialogBox(HINSTANCE instance, const void* data, size_t size, const Ke
 }  // namespace
 
 INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR name, HWND parent, DLGPROC proc, LPARAM param) {
-  kv::ui::EnsureSystemModules();
+  kv::ui::EnsureInstalled();
   const Key key{instance, name};
   HRSRC res = FindResourceW(instance, name, RT_DIALOG);
   if (!res) {
@@ -145,7 +145,7 @@ INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR name, HWND parent, DLGPROC p
 }
 
 INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW tmpl, HWND parent, DLGPROC proc, LPARAM param) {
-  kv::ui::EnsureSystemModules();
+  kv::ui::EnsureInstalled();
   if (!tmpl) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return -1;

@@ -70,12 +70,9 @@ bool IsDisplayCommand(UINT command) {
 
 namespace kv::ui {
 
-void EnsureSystemModules() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    kv::host::RegisterInProcessModule(u"C:\\Windows\\System32\\hhctrl.ocx",
-                                      {{"HtmlHelpW", reinterpret_cast<void*>(&HtmlHelpW)}}, {});
-  });
+void InstallSystemModules() {
+  kv::host::RegisterInProcessModule(u"C:\\Windows\\System32\\hhctrl.ocx",
+                                    {{"HtmlHelpW", reinterpret_cast<void*>(&HtmlHelpW)}}, {});
 }
 
 }  // namespace kv::ui

@@ -75,7 +75,7 @@ int kv::host::DefaultMessageBoxAnswer(UINT type) {
 }
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
-  kv::ui::EnsureSystemModules();
+  kv::ui::EnsureInstalled();
   if (!kv::host::DefaultMessageBoxAnswer(type)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;

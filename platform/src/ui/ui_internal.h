@@ -11,8 +11,11 @@ namespace kv::ui {
 
 // The desktop, the dialog class and the plain class; Lock() held, once.
 void InstallBuiltInClassesLocked(Core& core);
-// Makes the system's modules that programs load by name (the HTML Help control).
-void EnsureSystemModules();
+// At the first use of the window manager: makes the system's modules that programs
+// load by name (the HTML Help control) and runs the class installers.
+void EnsureInstalled();
+// The system's own modules (the HTML Help control); once.
+void InstallSystemModules();
 
 void ThreadEnded(DWORD thread_id);
 std::unique_ptr<Window> RemoveWindowLocked(HWND hwnd);

@@ -1,5 +1,6 @@
 // Window classes: registration, lookup and class names; registered messages.
 #include <algorithm>
+#include <mutex>
 
 #include "platform/lasterror.h"
 #include "ui_internal.h"
@@ -104,6 +105,49 @@ ATOM RegisterSystemClass(const SystemClassSpec& spec) {
   cls->atom = core.next_atom++;
   core.classes.push_back(cls);
   return cls->atom;
+}
+
+namespace {
+
+struct Installers {
+  std::mutex mu;
+  std::vector<ClassInstaller> waiting;
+  bool done = false;
+};
+
+Installers& TheInstallers() {
+  static auto* installers = new Installers;
+  return *installers;
+}
+
+}  // namespace
+
+bool AddClassInstaller(ClassInstaller installer) {
+  Installers& i = TheInstallers();
+  {
+    std::lock_guard lock(i.mu);
+    if (!i.done) {
+      i.waiting.push_back(installer);
+      return true;
+    }
+  }
+  installer();
+  return true;
+}
+
+void EnsureInstalled() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    InstallSystemModules();
+    Installers& i = TheInstallers();
+    std::vector<ClassInstaller> run;
+    {
+      std::lock_guard lock(i.mu);
+      run.swap(i.waiting);
+      i.done = true;
+    }
+    for (ClassInstaller installer : run) installer();
+  });
 }
 
 }  // namespace kv::ui

@@ -65,7 +65,7 @@ ThreadQueue& CurrentQueueLocked() {
 }
 
 std::shared_ptr<ThreadQueue> CurrentQueue() {
-  EnsureSystemModules();
+  EnsureInstalled();
   Guard g(Lock());
   CurrentQueueLocked();
   return TheCore().queues[GetCurrentThreadId()];

@@ -201,6 +201,14 @@ struct SystemClassSpec {
 // are. Windows created before a replacement keep their procedure. Answers the atom.
 ATOM RegisterSystemClass(const SystemClassSpec& spec);
 
+// Installers of the system's classes (the controls) run at the window manager's first
+// use, before any window is made: a file that defines controls adds its installer from
+// a static initialiser,
+//   static const bool kInstalled = kv::ui::AddClassInstaller(InstallButtons);
+// An installer added later runs at once. Installers only register classes.
+using ClassInstaller = void (*)();
+bool AddClassInstaller(ClassInstaller installer);
+
 // The class's own state for a window; released after WM_NCDESTROY.
 void SetWindowState(HWND hwnd, std::shared_ptr<void> state);
 std::shared_ptr<void> GetWindowState(HWND hwnd);

@@ -64,7 +64,7 @@ void FreeWindow(HWND hwnd) {
 
 HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-  EnsureSystemModules();
+  EnsureInstalled();
   HWND hwnd = nullptr;
   {
     Guard g(Lock());
