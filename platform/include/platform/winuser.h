@@ -1102,6 +1102,7 @@ KV_EXTERN_C KV_API LRESULT DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARA
 // focus. Other messages for the dialog or its descendants are dispatched.
 KV_EXTERN_C KV_API BOOL IsDialogMessageW(HWND hDlg, LPMSG lpMsg);
 KV_EXTERN_C KV_API BOOL MapDialogRect(HWND hDlg, LPRECT lpRect);
+// The system font's base units (8 x 16); dialogs use the mapping of the header's top.
 KV_EXTERN_C KV_API LONG GetDialogBaseUnits(void);
 
 KV_EXTERN_C KV_API HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
