@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/ui.h"
 #include "platform/windows.h"
+#include "platform/winuser.h"
 #include "resource.h"
 #include "tests/resources/dialog_template.h"
 #include "tests/resources/plugin_resources.h"
@@ -224,6 +226,36 @@ TEST_P(DialogTemplatesTest, TheTwinHasTheSameControlsOfTheSameKinds) {
   }
 }
 
+INT_PTR CALLBACK AcceptingDialogProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+TEST_P(DialogTemplatesTest, TheWindowManagerMakesEveryFormWithItsControls) {
+  const TemplateCase& c = GetParam();
+  kv::host::ResetUi();
+  // A tab is a child: the sheet's frame stands in as its parent.
+  static const ATOM frame_class = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"KvTemplateTestFrame";
+    return RegisterClassExW(&wc);
+  }();
+  ASSERT_NE(frame_class, 0);
+  HWND frame = CreateWindowExW(0, u"KvTemplateTestFrame", u"sheet", WS_OVERLAPPEDWINDOW, 0, 0, 800, 700, nullptr,
+                               nullptr, nullptr, nullptr);
+  ASSERT_NE(frame, nullptr);
+  std::vector<WORD> forms = {c.id};
+  if (c.rtl_id) forms.push_back(c.rtl_id);
+  for (WORD id : forms) {
+    SCOPED_TRACE("template " + std::to_string(id));
+    HWND dialog = CreateDialogParamW(module_, MAKEINTRESOURCEW(id), frame, AcceptingDialogProc, 0);
+    ASSERT_NE(dialog, nullptr) << GetLastError();
+    EXPECT_EQ((GetWindowLongPtrW(dialog, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0, id == c.rtl_id);
+    for (DWORD want : c.controls) EXPECT_NE(GetDlgItem(dialog, static_cast<int>(want)), nullptr) << want;
+    DestroyWindow(dialog);
+  }
+  kv::host::ResetUi();
+}
+
 INSTANTIATE_TEST_SUITE_P(Plugin, DialogTemplatesTest, ::testing::ValuesIn(Cases()), Name);
 
 class DialogDetailsTest : public ::testing::Test {
@@ -244,6 +276,10 @@ class DialogDetailsTest : public ::testing::Test {
 TEST_F(DialogDetailsTest, TheMarginsDialogHasNoRightToLeftForm) {
   EXPECT_EQ(FindResourceW(module_, MAKEINTRESOURCEW(IDD_DLG_MARGINS_RTL), RT_DIALOG), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+  // A right-to-left sheet asks for it, and the dialog does not open.
+  kv::host::ResetUi();
+  EXPECT_EQ(DialogBoxParamW(module_, MAKEINTRESOURCEW(IDD_DLG_MARGINS_RTL), nullptr, AcceptingDialogProc, 0), -1);
+  kv::host::ResetUi();
 }
 
 TEST_F(DialogDetailsTest, PaperQualityPlacesAsGiven) {
