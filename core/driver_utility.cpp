@@ -83,6 +83,19 @@ void CDriverUtility::FreePointerArray(LPVOID* ppArray, DWORD cCount) {
   LocalFree(ppArray);
 }
 
+BOOL CDriverUtility::SetDriverEnvironmentName(LPCWSTR pszEnvironment) {
+  if (m_pszEnvironmentName) {
+    LocalFree(m_pszEnvironmentName);
+    m_pszEnvironmentName = nullptr;
+  }
+  if (!pszEnvironment || !pszEnvironment[0]) return TRUE;
+  size_t cch = kv_wcslen(pszEnvironment);
+  m_pszEnvironmentName = static_cast<LPWSTR>(LocalAlloc(LPTR, (cch + 1) * sizeof(WCHAR)));
+  if (!m_pszEnvironmentName) return FALSE;
+  for (size_t i = 0; i < cch; ++i) m_pszEnvironmentName[i] = pszEnvironment[i];
+  return TRUE;
+}
+
 namespace {
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }

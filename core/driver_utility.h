@@ -120,6 +120,9 @@ class CDriverUtility {
                             LPDWORD* ppTypes);
 
   // ---- Small helpers -----------------------------------------------------------------
+  // Keeps a copy of the printing environment that later driver-key paths use; null or
+  // empty forgets it. FALSE when the copy cannot be made.
+  BOOL SetDriverEnvironmentName(LPCWSTR pszEnvironment);
   // Frees each non-null element, then the array; a null array is ignored.
   void FreePointerArray(LPVOID* ppArray, DWORD cCount);
   // Megabytes of a memory option keyword ("32-64MB", "128MB", "M=256").

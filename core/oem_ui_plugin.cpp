@@ -4,11 +4,55 @@
 #include <new>
 
 #include "core/class_factory.h"
+#include "core/device_capabilities.h"
 #include "core/module_entry.h"
+#include "core/plugin_seams.h"
 #include "core/private_devmode.h"
+#include "core/user_storage.h"
+#include "platform/devmode.h"
+#include "platform/heap.h"
 #include "platform/lasterror.h"
 #include "platform/modules.h"
 #include "platform/threads.h"
+#include "platform/winspool.h"
+#include "platform/wstr.h"
+
+namespace {
+
+// Profile option names above this length are refused; decoded names are file names.
+constexpr size_t kCchProfileOptionMost = 255;
+constexpr DWORD kCchProfileFileName = 260;
+
+// The printer data that carries the driver name the printer publishes.
+constexpr const WCHAR* kDsSpoolerKey = u"DsSpooler";
+constexpr const WCHAR* kDsDriverNameValue = u"driverName";
+constexpr DWORD kCbDsDriverName = 520;
+
+}  // namespace
+
+void DecodeProfileOptionName(LPCWSTR pszOption, LPWSTR pszOut, DWORD cchOut) {
+  if (!pszOut || cchOut == 0) return;
+  DWORD at = 0;
+  for (LPCWSTR p = pszOption; p && *p && at + 1 < cchOut; ++p) {
+    WCHAR c = *p;
+    if (c == u'_' && p[1]) {
+      switch (*++p) {
+        case u'0': c = u' '; break;
+        case u'1': c = u'.'; break;
+        case u'2': c = u'-'; break;
+        case u'3': c = u'('; break;
+        case u'4': c = u')'; break;
+        case u'5': c = u'+'; break;
+        case u'_': c = u'_'; break;
+        default:
+          pszOut[at] = 0;
+          return;
+      }
+    }
+    pszOut[at++] = c;
+  }
+  pszOut[at] = 0;
+}
 
 COemUIPlugin::COemUIPlugin() {
   m_pDevModeHelper = new (std::nothrow) CDriverUtility();
@@ -24,13 +68,26 @@ COemUIPlugin::~COemUIPlugin() {
     FreeLibrary(m_hResourceModule);
     m_hResourceModule = nullptr;
   }
+  FreeEventActionTable(m_pEventTable);
+  m_pEventTable = nullptr;
+  if (!m_ExtensionModules.IsEmpty()) m_ExtensionModules.FreeExtensionModules();
+  FreePrinterInfoLists(&m_PrinterInfo);
   delete m_pDevModeHelper;
   m_pDevModeHelper = nullptr;
+  g_PluginSeams.DestroyPageObjects(this);
   if (m_pCoreHelper) {
     m_pCoreHelper->Release();
     m_pCoreHelper = nullptr;
   }
   InterlockedDecrement(&g_cLiveObjects);
+}
+
+bool COemUIPlugin::FeatureIsTrue(LPCWSTR pszFeature) {
+  LPWSTR pszSetting = nullptr;
+  if (m_Utility.GetDriverSettingW(KeptOptionTree(), pszFeature, &pszSetting) != kOptOk) return false;
+  bool on = kv_wcsicmp(pszSetting, u"TRUE") == 0;
+  LocalFree(pszSetting);
+  return on;
 }
 
 HRESULT STDMETHODCALLTYPE COemUIPlugin::QueryInterface(REFIID riid, void** ppv) {
@@ -122,32 +179,21 @@ HRESULT STDMETHODCALLTYPE COemUIPlugin::PublishDriverInterface(IUnknown* pIUnkno
 }
 
 HRESULT STDMETHODCALLTYPE COemUIPlugin::CommonUIProp(DWORD dwMode, POEMCUIPPARAM pOemCUIPParam) {
-  (void)dwMode;
-  (void)pOemCUIPParam;
   MarkModuleBusy();
-  return E_NOTIMPL;
+  return g_PluginSeams.HandleCommonUIProp(this, dwMode, pOemCUIPParam) > 0 ? S_OK : E_FAIL;
 }
 
 HRESULT STDMETHODCALLTYPE COemUIPlugin::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
-  (void)pPSUIInfo;
-  (void)lParam;
   MarkModuleBusy();
-  return E_NOTIMPL;
+  return g_PluginSeams.DocumentPropertySheets(this, pPSUIInfo, lParam);
 }
 
 HRESULT STDMETHODCALLTYPE COemUIPlugin::DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
-  (void)pPSUIInfo;
-  (void)lParam;
   MarkModuleBusy();
-  return E_NOTIMPL;
+  return g_PluginSeams.DevicePropertySheets(this, pPSUIInfo, lParam);
 }
 
-HRESULT STDMETHODCALLTYPE COemUIPlugin::DevQueryPrintEx(POEMUIOBJ poemuiobj, PDEVQUERYPRINT_INFO pDQPInfo,
-                                                        PDEVMODEW pPublicDM, PVOID pOEMDM) {
-  (void)poemuiobj;
-  (void)pDQPInfo;
-  (void)pPublicDM;
-  (void)pOEMDM;
+HRESULT STDMETHODCALLTYPE COemUIPlugin::DevQueryPrintEx(POEMUIOBJ, PDEVQUERYPRINT_INFO, PDEVMODEW, PVOID) {
   MarkModuleBusy();
   return S_OK;
 }
@@ -155,42 +201,66 @@ HRESULT STDMETHODCALLTYPE COemUIPlugin::DevQueryPrintEx(POEMUIOBJ poemuiobj, PDE
 HRESULT STDMETHODCALLTYPE COemUIPlugin::DeviceCapabilities(POEMUIOBJ poemuiobj, HANDLE hPrinter, PWSTR pDeviceName,
                                                            WORD wCapability, PVOID pOutput, PDEVMODEW pPublicDM,
                                                            PVOID pOEMDM, DWORD dwOld, DWORD* dwResult) {
-  (void)poemuiobj;
-  (void)hPrinter;
-  (void)pDeviceName;
-  (void)wCapability;
-  (void)pOutput;
-  (void)pPublicDM;
-  (void)pOEMDM;
-  (void)dwOld;
-  (void)dwResult;
   MarkModuleBusy();
-  return E_NOTIMPL;
+  if (!dwResult) return S_OK;
+  HandleDeviceCapabilities(this, poemuiobj, hPrinter, pDeviceName, wCapability, pOutput, pPublicDM, pOEMDM, dwOld,
+                           dwResult);
+  // Paper sources never fall below the core driver's own answer.
+  if ((wCapability == DC_BINS || wCapability == DC_BINNAMES) && *dwResult < dwOld) *dwResult = dwOld;
+  return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE COemUIPlugin::UpgradePrinter(DWORD dwLevel, PBYTE pDriverUpgradeInfo) {
-  (void)dwLevel;
-  (void)pDriverUpgradeInfo;
-  return E_NOTIMPL;
+  if (!pDriverUpgradeInfo || (dwLevel != 1 && dwLevel != 2)) return S_OK;
+  // Both levels begin with the printer's name.
+  LPCWSTR pszPrinter = reinterpret_cast<PDRIVER_UPGRADE_INFO_1W>(pDriverUpgradeInfo)->pPrinterName;
+  g_PluginSeams.CheckPrintProcessor(this, pszPrinter);
+  HANDLE hPrinter = OpenPrinterFullAccess(pszPrinter);
+  WCHAR published[kCbDsDriverName / sizeof(WCHAR)] = {};
+  BOOL bSame = FALSE;
+  if (hPrinter) {
+    DWORD type = 0, cb = 0;
+    if (GetPrinterDataExW(hPrinter, kDsSpoolerKey, kDsDriverNameValue, &type, reinterpret_cast<LPBYTE>(published),
+                          kCbDsDriverName, &cb) == ERROR_SUCCESS) {
+      published[kCbDsDriverName / sizeof(WCHAR) - 1] = 0;
+      LPCWSTR pszNew = reinterpret_cast<PDRIVER_UPGRADE_INFO_2W>(pDriverUpgradeInfo)->pName;
+      bSame = dwLevel == 2 && pszNew && kv_wcscmp(published, pszNew) == 0;
+    }
+  }
+  g_PluginSeams.ApplyManagedConfiguration(this, hPrinter, pszPrinter, 3, bSame);
+  if (hPrinter) ClosePrinter(hPrinter);
+  return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE COemUIPlugin::PrinterEvent(PWSTR pPrinterName, INT iDriverEvent, DWORD dwFlags,
                                                      LPARAM lParam) {
-  (void)pPrinterName;
-  (void)iDriverEvent;
-  (void)dwFlags;
-  (void)lParam;
   MarkModuleBusy();
-  return E_NOTIMPL;
+  return g_PluginSeams.HandlePrinterEvent(this, pPrinterName, iDriverEvent, dwFlags, lParam) > 0 ? S_OK : E_FAIL;
 }
 
 HRESULT STDMETHODCALLTYPE COemUIPlugin::DriverEvent(DWORD dwDriverEvent, DWORD dwLevel, LPBYTE pDriverInfo,
                                                     LPARAM lParam) {
-  (void)dwDriverEvent;
-  (void)dwLevel;
-  (void)pDriverInfo;
-  (void)lParam;
   MarkModuleBusy();
+  HANDLE hPrinter = nullptr;
+  WCHAR szName[256] = {};
+  bool described = false;
+  if (pDriverInfo && dwLevel >= 1 && dwLevel <= 3) {
+    LPCWSTR pszName = dwLevel == 1 ? reinterpret_cast<PDRIVER_INFO_1W>(pDriverInfo)->pName
+                                   : reinterpret_cast<PDRIVER_INFO_2W>(pDriverInfo)->pName;
+    if (pszName) StringCchCopyW(szName, 256, pszName);
+    if (dwLevel >= 2) m_Handler.m_Utility.SetDriverEnvironmentName(reinterpret_cast<PDRIVER_INFO_2W>(pDriverInfo)->pEnvironment);
+    if (pszName && !OpenPrinterW(pszName, &hPrinter, nullptr)) hPrinter = nullptr;
+    described = g_PluginSeams.LoadExtensionDescription(this, hPrinter, szName) != FALSE;
+  }
+  if (described) {
+    if (dwDriverEvent == 1)
+      g_PluginSeams.ForwardDriverEventToExtensions(this, kExtEventDriverEventInit, dwDriverEvent, dwLevel, pDriverInfo,
+                                                   lParam);
+    else if (dwDriverEvent == 2)
+      g_PluginSeams.ForwardDriverEventToExtensions(this, kExtEventDriverEventDelete, dwDriverEvent, dwLevel,
+                                                   pDriverInfo, lParam);
+  }
+  if (hPrinter) ClosePrinter(hPrinter);
   // E_NOTIMPL also tells the core driver to do its own work.
   return E_NOTIMPL;
 }
@@ -198,60 +268,79 @@ HRESULT STDMETHODCALLTYPE COemUIPlugin::DriverEvent(DWORD dwDriverEvent, DWORD d
 HRESULT STDMETHODCALLTYPE COemUIPlugin::QueryColorProfile(HANDLE hPrinter, POEMUIOBJ poemuiobj, PDEVMODEW pPublicDM,
                                                           PVOID pOEMDM, ULONG ulQueryMode, VOID* pvProfileData,
                                                           ULONG* pcbProfileData, FLONG* pflProfileData) {
-  (void)hPrinter;
-  (void)poemuiobj;
-  (void)pPublicDM;
-  (void)pOEMDM;
-  (void)ulQueryMode;
-  (void)pvProfileData;
-  (void)pcbProfileData;
-  (void)pflProfileData;
   MarkModuleBusy();
-  return E_NOTIMPL;
+  if (hPrinter == INVALID_HANDLE_VALUE || !poemuiobj || !poemuiobj->pOemUIProcs || !pPublicDM || !pOEMDM ||
+      !pcbProfileData || !pflProfileData || ulQueryMode != QCP_DEVICEPROFILE)
+    return E_FAIL;
+
+  // Outside a sheet the features are read through a block of this call's own.
+  OEMCUIPPARAM temporary{};
+  bool borrowed = KeptOptionTree() == nullptr;
+  if (borrowed) {
+    temporary.cbSize = sizeof(OEMCUIPPARAM);
+    temporary.poemuiobj = poemuiobj;
+    temporary.hPrinter = hPrinter;
+    temporary.pPublicDM = pPublicDM;
+    temporary.pOEMDM = pOEMDM;
+    KeepOptionTree(&temporary);
+  }
+
+  HRESULT hr = E_FAIL;
+  LPWSTR pszSpace = nullptr;
+  LPWSTR pszProfile = nullptr;
+  if (m_Utility.GetDriverSettingW(KeptOptionTree(), u"KVInputColorSpace", &pszSpace) == kOptOk &&
+      kv_wcsicmp(pszSpace, u"ICM") == 0 && g_PluginSeams.LoadFeatureRuleFile(this)) {
+    g_PluginSeams.RunFeatureMacros(this, u"ICCProfileFileName");
+    if (m_Utility.GetDriverSettingW(KeptOptionTree(), u"KVICCProfileName", &pszProfile) == kOptOk &&
+        kv_wcslen(pszProfile) <= kCchProfileOptionMost) {
+      WCHAR name[kCchProfileFileName];
+      DecodeProfileOptionName(pszProfile, name, kCchProfileFileName);
+      ULONG needed = static_cast<ULONG>((kv_wcslen(name) + 1) * sizeof(WCHAR));
+      if (pvProfileData && *pcbProfileData >= needed) {
+        std::memcpy(pvProfileData, name, needed);
+        *pflProfileData = QCP_PROFILEDISK;
+        hr = S_OK;
+      } else {
+        *pcbProfileData = needed;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+      }
+    }
+  }
+  if (pszSpace) LocalFree(pszSpace);
+  if (pszProfile) LocalFree(pszProfile);
+  if (borrowed) KeepOptionTree(nullptr);
+  return hr;
 }
 
-HRESULT STDMETHODCALLTYPE COemUIPlugin::FontInstallerDlgProc(HWND hWnd, UINT usMsg, WPARAM wParam, LPARAM lParam) {
-  (void)hWnd;
-  (void)usMsg;
-  (void)wParam;
-  (void)lParam;
+HRESULT STDMETHODCALLTYPE COemUIPlugin::FontInstallerDlgProc(HWND hWnd, UINT, WPARAM, LPARAM lParam) {
   MarkModuleBusy();
-  return E_NOTIMPL;
+  if (!FeatureIsTrue(u"KVFontInstaller")) return E_NOTIMPL;
+  CFeatureUIHandler handler;
+  handler.m_Utility.m_hResourceModule = m_Handler.m_Utility.m_hResourceModule;
+  handler.m_dwPdl = m_Handler.m_dwPdl;
+  auto* pParam = reinterpret_cast<POEMFONTINSTPARAM>(lParam);
+  FontInstallerContext context{};
+  context.pFontInstParam = pParam;
+  context.pHandler = &handler;
+  context.pPrinterInfo = &m_PrinterInfo;
+  if (pParam && pParam->dwFlags == FG_CANCHANGE && hWnd)
+    g_PluginSeams.ShowFontInstallerDialog(hWnd, m_Handler.m_bRightToLeft ? kIdDlgFontInstallRtl : kIdDlgFontInstall,
+                                          &context);
+  return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE COemUIPlugin::UpdateExternalFonts(HANDLE hPrinter, HANDLE hHeap, PWSTR pwstrCartridges) {
-  (void)hPrinter;
-  (void)hHeap;
-  (void)pwstrCartridges;
+HRESULT STDMETHODCALLTYPE COemUIPlugin::UpdateExternalFonts(HANDLE, HANDLE, PWSTR) {
   MarkModuleBusy();
-  return E_NOTIMPL;
+  return FeatureIsTrue(u"KVFontInstaller") ? S_OK : E_NOTIMPL;
 }
 
-HRESULT STDMETHODCALLTYPE COemUIPlugin::QueryJobAttributes(HANDLE hPrinter, PDEVMODE pDevmode, DWORD dwLevel,
-                                                           LPBYTE lpAttributeInfo) {
-  (void)hPrinter;
-  (void)pDevmode;
-  (void)dwLevel;
-  (void)lpAttributeInfo;
-  return E_NOTIMPL;
-}
+HRESULT STDMETHODCALLTYPE COemUIPlugin::QueryJobAttributes(HANDLE, PDEVMODE, DWORD, LPBYTE) { return E_NOTIMPL; }
 
-HRESULT STDMETHODCALLTYPE COemUIPlugin::HideStandardUI(DWORD dwMode) {
-  (void)dwMode;
-  return E_NOTIMPL;
-}
+HRESULT STDMETHODCALLTYPE COemUIPlugin::HideStandardUI(DWORD) { return E_NOTIMPL; }
 
 HRESULT STDMETHODCALLTYPE COemUIPlugin::DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn,
                                                       ULONG cbOut, PVOID pvOut, PINT piResult) {
-  (void)hPrinter;
-  (void)hdc;
-  (void)iEsc;
-  (void)cbIn;
-  (void)pvIn;
-  (void)cbOut;
-  (void)pvOut;
-  (void)piResult;
-  if (!m_pDevModeHelper) return E_FAIL;
   MarkModuleBusy();
-  return E_NOTIMPL;
+  if (!m_pDevModeHelper) return E_FAIL;
+  return g_PluginSeams.HandleDocumentEvent(this, hPrinter, hdc, iEsc, cbIn, pvIn, cbOut, pvOut, piResult);
 }

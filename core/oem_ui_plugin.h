@@ -1,13 +1,48 @@
 // The plug-in object: what the core driver creates through the class factory and calls
-// for the whole life of a sheet, an event or a print job.
+// for the whole life of a sheet, an event or a print job. It owns the per-sheet state
+// and hands each call on to the part that does the work (see core/plugin_seams.h).
 #pragma once
 #include "core/driver_utility.h"
+#include "core/extension_modules.h"
+#include "core/printer_info_block.h"
+#include "core/sheet_objects.h"
+#include "platform/compstui.h"
 #include "platform/printoem.h"
 
 // The plug-in's signature: the four bytes "IUVK" in memory.
 inline constexpr DWORD kPluginSignature = 'I' | ('U' << 8) | ('V' << 16) | (static_cast<DWORD>('K') << 24);
 // The plug-in's version, also the version of its private device mode.
 inline constexpr DWORD kPluginVersion = 0x00110010;
+
+// The page contexts of the tabs, in the order the object keeps them.
+enum PageContextIndex : DWORD {
+  kPageColor,
+  kPageAbout,
+  kPageEffects,
+  kPageJobStorage,
+  kPagePaperQuality,
+  kPageAccounting,
+  kPageOutput,
+  kPageShortcuts,
+  kPageContextCount
+};
+
+// The profile file name that a profile option keyword stands for: "_0" a blank, "_1"
+// ".", "_2" "-", "_3" "(", "_4" ")", "_5" "+", "__" "_"; any other escape ends the name.
+// At most cchOut - 1 characters are written.
+void DecodeProfileOptionName(LPCWSTR pszOption, LPWSTR pszOut, DWORD cchOut);
+
+struct ServicesPageRecord;
+class CColorPage;
+class CAboutPage;
+class CJobStoragePage;
+class CPaperQualityPage;
+class CPagePreview;
+class COutputPage;
+class CFinishingPage;
+class CEffectsPage;
+class CShortcutsPage;
+class CAccountingPage;
 
 class COemUIPlugin final : public IPrintOemUI2 {
  public:
@@ -54,14 +89,73 @@ class COemUIPlugin final : public IPrintOemUI2 {
   IPrintOemDriverUI* DriverInterface() const { return m_pDriverUI; }
   IPrintCoreHelper* CoreHelper() const { return m_pCoreHelper; }
   CDriverUtility* DevModeHelper() const { return m_pDevModeHelper; }
+  CDriverUtility* Utility() { return &m_Utility; }
+  CFeatureUIHandler* Handler() { return &m_Handler; }
+  CQuickSets* QuickSets() { return &m_QuickSets; }
+  CWatermarkPool* WatermarkPool() { return &m_WatermarkPool; }
+  CXmlRuleEngine* RuleEngine() { return &m_RuleEngine; }
+  PrinterInfoBlock* PrinterInfo() { return &m_PrinterInfo; }
+  CExtensionModuleList* ExtensionModules() { return &m_ExtensionModules; }
+  PageContext* PageContextOf(PageContextIndex index) { return &m_aPageContexts[index]; }
+  PageContext* FinishingContext() { return &m_FinishingContext; }
+  OIEXT* TreeItemHelp() { return &m_TreeItemHelp; }
+
+  // The option tree of the open sheet, kept in the handler. The sheet's end must hand
+  // back null, so that no method reads the block of a sheet that is gone.
+  POEMCUIPPARAM KeptOptionTree() const { return m_Handler.m_pOemCUIPParam; }
+  void KeepOptionTree(POEMCUIPPARAM pParam) { m_Handler.m_pOemCUIPParam = pParam; }
+
+  // Whether the feature reads "TRUE" (any case) on the kept option tree.
+  bool FeatureIsTrue(LPCWSTR pszFeature);
 
  private:
   ~COemUIPlugin();
 
-  HMODULE m_hResourceModule = nullptr;  // the maker's resource module, loaded on demand
+  // Members in the order the object builds them. The destructor's explicit steps run
+  // first; then the embedded objects go in reverse order.
+ public:
+  HMODULE m_hResourceModule = nullptr;  // KVDLGLIB, loaded on demand; unloaded by the destructor
+
+ private:
   CDriverUtility m_Utility;
+  CQuickSets m_QuickSets;
+  CWatermarkPool m_WatermarkPool;
+  CFeatureUIHandler m_Handler;
+  CXmlRuleEngine m_RuleEngine;
   IPrintOemDriverUI* m_pDriverUI = nullptr;
   LONG m_cRef = 1;
   CDriverUtility* m_pDevModeHelper = nullptr;  // null when its allocation failed
+  PageContext m_aPageContexts[kPageContextCount] = {};
+  OIEXT m_TreeItemHelp = {sizeof(OIEXT), 0, nullptr, nullptr, {}};
+  PrinterInfoBlock m_PrinterInfo = {};
+
+ public:
+  ServicesPageRecord* m_pServicesPage = nullptr;  // built by the Services tab; freed at sheet end
+
+ private:
+  PageContext m_FinishingContext = {};
+
+ public:
+  EventActionList* m_pEventTable = nullptr;  // kExtensionEventCount lists, built once
+
+ private:
+  CExtensionModuleList m_ExtensionModules;
   IPrintCoreHelper* m_pCoreHelper = nullptr;
+
+ public:
+  // The device answers, owned by the device query.
+  LPVOID m_apDeviceAnswers[2][6] = {};
+  LPVOID m_pDeviceTrayRecords = nullptr;
+
+  // The page objects of the tabs, created with the sheets.
+  CColorPage* m_pColorPage = nullptr;
+  CAboutPage* m_pAboutPage = nullptr;
+  CJobStoragePage* m_pJobStoragePage = nullptr;
+  CPaperQualityPage* m_pPaperQualityPage = nullptr;
+  CPagePreview* m_pPagePreview = nullptr;
+  COutputPage* m_pOutputPage = nullptr;
+  CFinishingPage* m_pFinishingPage = nullptr;
+  CEffectsPage* m_pEffectsPage = nullptr;
+  CShortcutsPage* m_pShortcutsPage = nullptr;
+  CAccountingPage* m_pAccountingPage = nullptr;
 };

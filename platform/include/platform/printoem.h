@@ -89,6 +89,51 @@ typedef enum {
 } EOEMPTOPTS;
 typedef EOEMPTOPTS OEMPTOPTS, *POEMPTOPTS;
 
+// IPrintOemUI::UpgradePrinter: level 1 and level 2 upgrade information.
+typedef struct _DRIVER_UPGRADE_INFO_1W {
+  LPWSTR pPrinterName;
+  LPWSTR pOldDriverDirectory;
+} DRIVER_UPGRADE_INFO_1W, *PDRIVER_UPGRADE_INFO_1W;
+
+typedef struct _DRIVER_UPGRADE_INFO_2W {
+  LPWSTR pPrinterName;
+  LPWSTR pOldDriverDirectory;
+  DWORD cVersion;
+  LPWSTR pName;  // the new driver's name
+  LPWSTR pEnvironment;
+  LPWSTR pDriverPath;
+  LPWSTR pDataFile;
+  LPWSTR pConfigFile;
+  LPWSTR pHelpFile;
+  LPWSTR pDependentFiles;
+  LPWSTR pMonitorName;
+  LPWSTR pDefaultDataType;
+  LPWSTR pszzPreviousNames;
+} DRIVER_UPGRADE_INFO_2W, *PDRIVER_UPGRADE_INFO_2W;
+
+static_assert(sizeof(DRIVER_UPGRADE_INFO_1W) == 16, "DRIVER_UPGRADE_INFO_1W layout");
+static_assert(sizeof(DRIVER_UPGRADE_INFO_2W) == 104 && offsetof(DRIVER_UPGRADE_INFO_2W, pName) == 24 &&
+                  offsetof(DRIVER_UPGRADE_INFO_2W, pszzPreviousNames) == 96,
+              "DRIVER_UPGRADE_INFO_2W layout");
+
+// IPrintOemUI::FontInstallerDlgProc: the core driver's font-installer parameter block,
+// handed as the dialog's lParam.
+typedef struct _OEMFONTINSTPARAM {
+  DWORD cbSize;
+  HANDLE hPrinter;
+  HANDLE hModule;
+  HANDLE hHeap;
+  DWORD dwFlags;
+  PWSTR pFontInstallerName;
+} OEMFONTINSTPARAM, *POEMFONTINSTPARAM;
+
+// OEMFONTINSTPARAM.dwFlags: the user may change the fonts.
+#define FG_CANCHANGE 0x00000080u
+
+static_assert(sizeof(OEMFONTINSTPARAM) == 48 && offsetof(OEMFONTINSTPARAM, dwFlags) == 32 &&
+                  offsetof(OEMFONTINSTPARAM, pFontInstallerName) == 40,
+              "OEMFONTINSTPARAM layout");
+
 // ---------------------------------------------------------------------------------
 // Interface identifiers.
 // ---------------------------------------------------------------------------------
