@@ -2,12 +2,11 @@
 
 #include <new>
 
+#include "core/resource_strings.h"
 #include "platform/codepage.h"
 #include "platform/heap.h"
 #include "platform/procinfo.h"
 #include "platform/wstr.h"
-
-LANGID g_wInterfaceLanguage = 0;
 
 CDriverUtility::CDriverUtility() { g_wInterfaceLanguage = GetUserDefaultUILanguage(); }
 

@@ -16,10 +16,6 @@
 struct _devicemodeW;
 typedef struct _devicemodeW DEVMODEW;
 
-// The interface language: set whenever a utility object is constructed, changed by the
-// language fall-back of the resource strings.
-extern LANGID g_wInterfaceLanguage;
-
 // DeviceCapabilitiesW as the spooler offers it. The capability lists call the spooler
 // through this pointer; while it is null every query answers -1.
 typedef INT(WINAPI* PFN_DeviceCapabilitiesW)(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability, LPWSTR pOutput,

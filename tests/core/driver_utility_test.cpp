@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/driver_utility.h"
+#include "core/resource_strings.h"
 #include "platform/heap.h"
 #include "platform/procinfo.h"
 
