@@ -5,8 +5,9 @@
 #include "core/driver_utility.h"
 #include "platform/devmode.h"
 #include "platform/heap.h"
+#include "platform/winspool_driver.h"
 
-PFN_DeviceCapabilitiesW g_pfnDeviceCapabilitiesW = nullptr;
+constinit PFN_DeviceCapabilitiesW g_pfnDeviceCapabilitiesW = &DeviceCapabilitiesW;
 
 namespace {
 

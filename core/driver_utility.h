@@ -16,8 +16,8 @@
 struct _devicemodeW;
 typedef struct _devicemodeW DEVMODEW;
 
-// DeviceCapabilitiesW as the spooler offers it. The capability lists call the spooler
-// through this pointer; while it is null every query answers -1.
+// The capability lists call the spooler's DeviceCapabilitiesW through this pointer
+// (tests point it at answers of their own); while it is null every query answers -1.
 typedef INT(WINAPI* PFN_DeviceCapabilitiesW)(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability, LPWSTR pOutput,
                                              const DEVMODEW* pDevMode);
 extern PFN_DeviceCapabilitiesW g_pfnDeviceCapabilitiesW;

@@ -93,11 +93,12 @@ class PrinterTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(kv::host::AddPrinter(p, &error)) << error;
     FakeDeviceCaps::Current() = &caps_;
+    spooler_caps_ = g_pfnDeviceCapabilitiesW;
     g_pfnDeviceCapabilitiesW = &FakeDeviceCaps::Answer;
   }
   void TearDown() override {
     for (HANDLE h : opened_) ClosePrinter(h);
-    g_pfnDeviceCapabilitiesW = nullptr;
+    g_pfnDeviceCapabilitiesW = spooler_caps_;
     FakeDeviceCaps::Current() = nullptr;
     EXPECT_EQ(kv::host::OpenPrinterHandleCount(), 0u);
     kv::host::ResetSpooler();
@@ -147,6 +148,7 @@ class PrinterTest : public ::testing::Test {
 
   std::string dir_;
   FakeDeviceCaps caps_;
+  PFN_DeviceCapabilitiesW spooler_caps_ = nullptr;
   std::vector<HANDLE> opened_;
 };
 
