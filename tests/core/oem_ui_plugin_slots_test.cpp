@@ -1,0 +1,550 @@
+// The plug-in object's slots and what they do when the core driver calls them: the
+// slot order, the destruction order, the seams to the later bodies, QueryColorProfile,
+// the font-installer slots, DriverEvent and UpgradePrinter.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/oem_ui_plugin.h"
+#include "core/plugin_seams.h"
+#include "platform/heap.h"
+#include "platform/host/modules.h"
+#include "platform/modules.h"
+#include "platform/lasterror.h"
+#include "printcore/core_driver.h"
+#include "tests/core/printer_fixture.h"
+
+namespace {
+
+using kv::printcore::CoreDriver;
+using kv::printcore::TreeKind;
+
+// The vtable slot of a virtual method, from its member pointer (Itanium C++ ABI: one
+// plus the slot's byte offset).
+template <typename M>
+ptrdiff_t SlotOf(M member) {
+  ptrdiff_t raw = 0;
+  std::memcpy(&raw, &member, sizeof(raw));
+  return (raw - 1) / static_cast<ptrdiff_t>(sizeof(void*));
+}
+
+TEST(PluginSlots, TwentySlotsInTheirOrder) {
+  using I = IPrintOemUI2;
+  const std::vector<ptrdiff_t> slots = {
+      SlotOf(&I::QueryInterface),       SlotOf(&I::AddRef),
+      SlotOf(&I::Release),              SlotOf(&I::GetInfo),
+      SlotOf(&I::DevMode),              SlotOf(&I::PublishDriverInterface),
+      SlotOf(&I::CommonUIProp),         SlotOf(&I::DocumentPropertySheets),
+      SlotOf(&I::DevicePropertySheets), SlotOf(&I::DevQueryPrintEx),
+      SlotOf(&I::DeviceCapabilities),   SlotOf(&I::UpgradePrinter),
+      SlotOf(&I::PrinterEvent),         SlotOf(&I::DriverEvent),
+      SlotOf(&I::QueryColorProfile),    SlotOf(&I::FontInstallerDlgProc),
+      SlotOf(&I::UpdateExternalFonts),  SlotOf(&I::QueryJobAttributes),
+      SlotOf(&I::HideStandardUI),       SlotOf(&I::DocumentEvent)};
+  for (size_t i = 0; i < slots.size(); ++i) EXPECT_EQ(slots[i], static_cast<ptrdiff_t>(i)) << "method " << i;
+
+  // And the object's table holds its own methods there: slot 18 answers E_NOTIMPL, slot 9 S_OK.
+  COemUIPlugin* plugin = new COemUIPlugin();
+  void** vtable = *reinterpret_cast<void***>(static_cast<IPrintOemUI2*>(plugin));
+  auto hide = reinterpret_cast<HRESULT (*)(IPrintOemUI2*, DWORD)>(vtable[18]);
+  auto query = reinterpret_cast<HRESULT (*)(IPrintOemUI2*, POEMUIOBJ, PDEVQUERYPRINT_INFO, PDEVMODEW, PVOID)>(vtable[9]);
+  EXPECT_EQ(hide(plugin, 0), E_NOTIMPL);
+  EXPECT_EQ(query(plugin, nullptr, nullptr, nullptr, nullptr), S_OK);
+  plugin->Release();
+}
+
+// Seams replaced for one test, put back afterwards.
+class SeamsScope {
+ public:
+  SeamsScope() : saved_(g_PluginSeams) {}
+  ~SeamsScope() { g_PluginSeams = saved_; }
+
+ private:
+  PluginSeams saved_;
+};
+
+// A core driver's published objects that log their last release.
+std::vector<std::string>* g_log = nullptr;
+
+class LoggingDriverUI : public IPrintOemDriverUI {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    if (--refs == 0 && g_log) g_log->push_back("driver interface");
+    return refs;
+  }
+  HRESULT STDMETHODCALLTYPE DrvGetDriverSetting(PVOID, PCSTR, PVOID, DWORD, PDWORD, PDWORD) override { return E_FAIL; }
+  HRESULT STDMETHODCALLTYPE DrvUpgradeRegistrySetting(HANDLE, PCSTR, PCSTR) override { return E_FAIL; }
+  HRESULT STDMETHODCALLTYPE DrvUpdateUISetting(PVOID, PVOID, DWORD, DWORD) override { return E_FAIL; }
+  ULONG refs = 1;
+};
+
+class LoggingCoreHelper : public IPrintCoreHelper {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+    if (!IsEqualIID(riid, IID_IPrintCoreHelper)) return E_NOINTERFACE;
+    *ppv = this;
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    if (--refs == 0 && g_log) g_log->push_back("core helper");
+    return refs;
+  }
+  HRESULT STDMETHODCALLTYPE GetOption(const DEVMODE*, DWORD, PCSTR, PCSTR*) override { return E_FAIL; }
+  HRESULT STDMETHODCALLTYPE SetOptions(DEVMODE*, DWORD, BOOL, const PRINT_FEATURE_OPTION*, DWORD, PDWORD,
+                                       PDWORD) override {
+    return E_FAIL;
+  }
+  HRESULT STDMETHODCALLTYPE EnumConstrainedOptions(const DEVMODE*, DWORD, PCSTR, PCSTR**, DWORD*) override {
+    return E_FAIL;
+  }
+  HRESULT STDMETHODCALLTYPE WhyConstrained(const DEVMODE*, DWORD, PCSTR, PCSTR, const PRINT_FEATURE_OPTION**,
+                                           DWORD*) override {
+    return E_FAIL;
+  }
+  HRESULT STDMETHODCALLTYPE EnumFeatures(PCSTR**, DWORD*) override { return E_FAIL; }
+  HRESULT STDMETHODCALLTYPE EnumOptions(PCSTR, PCSTR**, DWORD*) override { return E_FAIL; }
+  HRESULT STDMETHODCALLTYPE GetFontSubstitution(PCWSTR, PCWSTR*) override { return E_FAIL; }
+  HRESULT STDMETHODCALLTYPE SetFontSubstitution(PCWSTR, PCWSTR) override { return E_FAIL; }
+  HRESULT STDMETHODCALLTYPE CreateInstanceOfMSXMLObject(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*) override {
+    return E_FAIL;
+  }
+  ULONG refs = 0;
+};
+
+// Hands out the driver interface first, the core helper on the next call.
+class PublishingObject : public IUnknown {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+    if (IsEqualIID(riid, IID_IPrintOemDriverUI)) {
+      *ppv = &ui;
+      return S_OK;  // the reference it was made with goes to the caller
+    }
+    return helper.QueryInterface(riid, ppv);
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  LoggingDriverUI ui;
+  LoggingCoreHelper helper;
+};
+
+struct TeardownWitness {
+  COemUIPlugin* plugin = nullptr;
+  HMODULE resource = nullptr;
+  HMODULE extension = nullptr;
+  std::vector<std::string> seen;
+};
+TeardownWitness* g_witness = nullptr;
+
+void WitnessPageObjects(COemUIPlugin* p) {
+  TeardownWitness& w = *g_witness;
+  g_log->push_back("page objects");
+  // What the destructor has done by the time it destroys the page objects.
+  if (kv::host::ModuleRefCount(w.resource) == 1) w.seen.push_back("resource module unloaded");
+  if (kv::host::ModuleRefCount(w.extension) == 1) w.seen.push_back("extension modules unloaded");
+  if (p->ExtensionModules()->IsEmpty()) w.seen.push_back("extension list empty");
+  if (p->DevModeHelper() == nullptr) w.seen.push_back("device-mode helper gone");
+  if (p->PrinterInfo()->pBins == nullptr) w.seen.push_back("printer lists freed");
+  if (p->m_pEventTable == nullptr) w.seen.push_back("event table freed");
+}
+
+TEST(PluginTeardown, ReleasesInItsOrder) {
+  SeamsScope seams;
+  std::vector<std::string> log;
+  g_log = &log;
+  TeardownWitness witness;
+  g_witness = &witness;
+  g_PluginSeams.DestroyPageObjects = WitnessPageObjects;
+  witness.resource = kv::host::RegisterInProcessModule(u"C:\\Drivers\\KVDLGLIB.DLL", {}, {});
+  witness.extension = kv::host::RegisterInProcessModule(u"C:\\Drivers\\KVEXT.DLL", {}, {});
+  ASSERT_TRUE(witness.resource && witness.extension);
+
+  PublishingObject published;
+  COemUIPlugin* plugin = new COemUIPlugin();
+  ASSERT_EQ(plugin->PublishDriverInterface(&published), S_OK);
+  ASSERT_EQ(plugin->PublishDriverInterface(&published), S_OK);
+  plugin->m_hResourceModule = LoadLibraryW(u"C:\\Drivers\\KVDLGLIB.DLL");
+  ASSERT_TRUE(plugin->ExtensionModules()->Add(LoadLibraryW(u"C:\\Drivers\\KVEXT.DLL")));
+  plugin->PrinterInfo()->pBins = static_cast<LPWORD>(LocalAlloc(LPTR, 8));
+  plugin->m_pEventTable = new EventActionList[kExtensionEventCount]{};
+  plugin->m_pEventTable[3].pFirst = new EventActionNode{};
+  EXPECT_EQ(kv::host::ModuleRefCount(witness.resource), 2);
+
+  EXPECT_EQ(plugin->Release(), 0u);
+  EXPECT_EQ(log, (std::vector<std::string>{"driver interface", "page objects", "core helper"}));
+  EXPECT_EQ(witness.seen,
+            (std::vector<std::string>{"resource module unloaded", "extension modules unloaded", "extension list empty",
+                                      "device-mode helper gone", "printer lists freed", "event table freed"}));
+  kv::host::UnregisterInProcessModule(witness.resource);
+  kv::host::UnregisterInProcessModule(witness.extension);
+  g_log = nullptr;
+  g_witness = nullptr;
+}
+
+TEST(PluginSlots, ForwardedBodiesAnswerThroughTheirResults) {
+  SeamsScope seams;
+  COemUIPlugin* plugin = new COemUIPlugin();
+  // The bodies as the module starts with them.
+  EXPECT_EQ(plugin->CommonUIProp(OEMCUIP_DOCPROP, nullptr), E_FAIL);
+  EXPECT_EQ(plugin->DocumentPropertySheets(nullptr, 0), E_NOTIMPL);
+  EXPECT_EQ(plugin->DevicePropertySheets(nullptr, 0), E_FAIL);
+  EXPECT_EQ(plugin->PrinterEvent(nullptr, 1, 0, 0), S_OK);
+  EXPECT_EQ(plugin->QueryJobAttributes(nullptr, nullptr, 0, nullptr), E_NOTIMPL);
+
+  static LONG answer;
+  g_PluginSeams.HandleCommonUIProp = [](COemUIPlugin*, DWORD, POEMCUIPPARAM) { return answer; };
+  g_PluginSeams.HandlePrinterEvent = [](COemUIPlugin*, PWSTR, INT, DWORD, LPARAM) { return answer; };
+  for (LONG a : {3, 1, 0, -1}) {
+    answer = a;
+    HRESULT expected = a > 0 ? S_OK : E_FAIL;
+    EXPECT_EQ(plugin->CommonUIProp(OEMCUIP_DOCPROP, nullptr), expected) << a;
+    EXPECT_EQ(plugin->PrinterEvent(nullptr, 1, 0, 0), expected) << a;
+  }
+  plugin->Release();
+}
+
+TEST(ProfileName, DecodesItsEscapes) {
+  struct Case {
+    const char16_t* option;
+    const char16_t* file;
+  };
+  const Case cases[] = {
+      {u"sRGB_0Color_0Space_0Profile_1icm", u"sRGB Color Space Profile.icm"},
+      {u"Kelvane_0Photo_0_3Glossy_4_1icc", u"Kelvane Photo (Glossy).icc"},
+      {u"a__b_2c_5", u"a_b-c+"},
+      {u"stop_9here", u"stop"},
+      {u"trailing_", u"trailing_"},
+      {u"", u""},
+  };
+  for (const Case& c : cases) {
+    WCHAR out[64];
+    DecodeProfileOptionName(c.option, out, 64);
+    EXPECT_EQ(std::u16string(out), c.file);
+  }
+  WCHAR small[5];
+  DecodeProfileOptionName(u"abc_0def", small, 5);
+  EXPECT_EQ(std::u16string(small), u"abc ");
+}
+
+// A user-interface object that answers fixed settings (one at a time).
+struct FixedSettings {
+  OEMUIPROCS procs{&Get, &Update};
+  OEMUIOBJ obj{sizeof(OEMUIOBJ), &procs};
+  std::map<std::string, std::string> values;
+
+  FixedSettings() { Current() = this; }
+  ~FixedSettings() { Current() = nullptr; }
+  static FixedSettings*& Current() {
+    static FixedSettings* current = nullptr;
+    return current;
+  }
+  static BOOL APIENTRY Get(PVOID, PCSTR feature, PVOID output, DWORD size, PDWORD needed, PDWORD) {
+    FixedSettings* self = Current();
+    auto it = self->values.find(feature);
+    if (it == self->values.end()) {
+      *needed = 0;
+      return FALSE;
+    }
+    *needed = static_cast<DWORD>(it->second.size() + 1);
+    if (!output || size < *needed) return FALSE;
+    std::memcpy(output, it->second.c_str(), *needed);
+    return TRUE;
+  }
+  static BOOL APIENTRY Update(PVOID, PVOID, DWORD, DWORD) { return TRUE; }
+};
+
+class ColorProfile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    driver_ = CoreDriver::Load(std::string(KV_SOURCE_DIR) + "/samples/drivers/kvpcl6/kv4200.gpd");
+    g_PluginSeams.LoadFeatureRuleFile = [](COemUIPlugin*) { return TRUE; };
+    g_PluginSeams.RunFeatureMacros = [](COemUIPlugin*, LPCWSTR feature) { g_macros.push_back(feature); };
+    g_macros.clear();
+    std::memset(buffer_, 0xEE, sizeof(buffer_));
+  }
+  void TearDown() override { plugin_->Release(); }
+  void InputColorSpace(const char* option) {
+    int f = driver_->description().FindFeature("KVInputColorSpace");
+    driver_->settings().Set(f, driver_->description().features[static_cast<size_t>(f)].FindOption(option));
+  }
+  HRESULT Query(POEMUIOBJ obj, ULONG mode = QCP_DEVICEPROFILE) {
+    return plugin_->QueryColorProfile(printer_, obj, public_, private_, mode, buffer_, &size_, &flags_);
+  }
+  bool Untouched() const {
+    for (BYTE b : buffer_)
+      if (b != 0xEE) return false;
+    return true;
+  }
+
+  static inline std::vector<std::u16string> g_macros;
+  SeamsScope seams_;
+  std::shared_ptr<CoreDriver> driver_;
+  COemUIPlugin* plugin_ = new COemUIPlugin();
+  HANDLE printer_ = reinterpret_cast<HANDLE>(0x10);
+  PDEVMODEW public_ = reinterpret_cast<PDEVMODEW>(publicBytes_);
+  PVOID private_ = privateBytes_;
+  BYTE publicBytes_[220] = {};
+  BYTE privateBytes_[64] = {};
+  BYTE buffer_[520];
+  ULONG size_ = sizeof(buffer_);
+  FLONG flags_ = 77;
+};
+
+TEST_F(ColorProfile, OnlyTheIcmColourSpaceHasAProfile) {
+  EXPECT_EQ(Query(driver_->uiObject()), E_FAIL);
+  EXPECT_TRUE(Untouched());
+  EXPECT_EQ(size_, sizeof(buffer_));
+  EXPECT_EQ(flags_, 77u);
+  EXPECT_TRUE(g_macros.empty());
+}
+
+TEST_F(ColorProfile, WritesTheDecodedFileName) {
+  InputColorSpace("ICM");
+  ASSERT_EQ(Query(driver_->uiObject()), S_OK);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(buffer_)), u"sRGB Color Space Profile.icm");
+  EXPECT_EQ(flags_, QCP_PROFILEDISK);
+  EXPECT_EQ(g_macros, std::vector<std::u16string>{u"ICCProfileFileName"});
+  // The block made for the call is gone with it.
+  EXPECT_EQ(plugin_->KeptOptionTree(), nullptr);
+}
+
+TEST_F(ColorProfile, ASmallBufferLearnsTheSize) {
+  InputColorSpace("ICM");
+  const ULONG needed = (28 + 1) * 2;
+  for (ULONG given : {ULONG{10}, needed - 1}) {
+    size_ = given;
+    SetLastError(0);
+    EXPECT_EQ(Query(driver_->uiObject()), E_FAIL);
+    EXPECT_EQ(size_, needed);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_TRUE(Untouched());
+  }
+  size_ = needed;
+  EXPECT_EQ(Query(driver_->uiObject()), S_OK);
+  size_ = 600;
+  EXPECT_EQ(plugin_->QueryColorProfile(printer_, driver_->uiObject(), public_, private_, 0, nullptr, &size_, &flags_),
+            E_FAIL);
+  EXPECT_EQ(size_, needed);
+}
+
+TEST_F(ColorProfile, WithoutTheModelDescriptionThereIsNoProfile) {
+  InputColorSpace("ICM");
+  g_PluginSeams.LoadFeatureRuleFile = [](COemUIPlugin*) { return FALSE; };
+  EXPECT_EQ(Query(driver_->uiObject()), E_FAIL);
+  EXPECT_TRUE(Untouched());
+  EXPECT_TRUE(g_macros.empty());
+}
+
+TEST_F(ColorProfile, RefusesBadArgumentsAndLongNames) {
+  InputColorSpace("ICM");
+  POEMUIOBJ obj = driver_->uiObject();
+  EXPECT_EQ(plugin_->QueryColorProfile(INVALID_HANDLE_VALUE, obj, public_, private_, 0, buffer_, &size_, &flags_),
+            E_FAIL);
+  EXPECT_EQ(plugin_->QueryColorProfile(printer_, nullptr, public_, private_, 0, buffer_, &size_, &flags_), E_FAIL);
+  EXPECT_EQ(plugin_->QueryColorProfile(printer_, obj, nullptr, private_, 0, buffer_, &size_, &flags_), E_FAIL);
+  EXPECT_EQ(plugin_->QueryColorProfile(printer_, obj, public_, nullptr, 0, buffer_, &size_, &flags_), E_FAIL);
+  EXPECT_EQ(plugin_->QueryColorProfile(printer_, obj, public_, private_, 0, buffer_, nullptr, &flags_), E_FAIL);
+  EXPECT_EQ(plugin_->QueryColorProfile(printer_, obj, public_, private_, 0, buffer_, &size_, nullptr), E_FAIL);
+  EXPECT_EQ(Query(obj, QCP_SOURCEPROFILE), E_FAIL);
+  EXPECT_TRUE(Untouched());
+  EXPECT_EQ(size_, sizeof(buffer_));
+
+  FixedSettings fixed;
+  fixed.values = {{"KVInputColorSpace", "icm"}, {"KVICCProfileName", std::string(255, 'p')}};
+  EXPECT_EQ(Query(&fixed.obj), S_OK);
+  fixed.values["KVICCProfileName"] = std::string(256, 'p');
+  std::memset(buffer_, 0xEE, sizeof(buffer_));
+  EXPECT_EQ(Query(&fixed.obj), E_FAIL);
+  EXPECT_TRUE(Untouched());
+  EXPECT_EQ(size_, sizeof(buffer_));
+}
+
+struct FontDialogCall {
+  HWND parent = nullptr;
+  WORD templateId = 0;
+  POEMFONTINSTPARAM param = nullptr;
+  bool handlerGiven = false;
+};
+std::vector<FontDialogCall> g_fontDialogs;
+
+INT_PTR RecordFontDialog(HWND parent, WORD templateId, FontInstallerContext* context) {
+  g_fontDialogs.push_back({parent, templateId, context->pFontInstParam, context->pHandler != nullptr});
+  return 1;
+}
+
+class FontInstaller : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    driver_ = CoreDriver::Load(std::string(KV_SOURCE_DIR) + "/samples/drivers/kvpcl6/kv4200.gpd");
+    g_PluginSeams.ShowFontInstallerDialog = RecordFontDialog;
+    g_fontDialogs.clear();
+  }
+  void TearDown() override {
+    plugin_->KeepOptionTree(nullptr);
+    plugin_->Release();
+  }
+  void OpenSheet() {
+    tree_ = driver_->OpenTree(TreeKind::Document);
+    plugin_->KeepOptionTree(tree_->param());
+  }
+
+  SeamsScope seams_;
+  std::shared_ptr<CoreDriver> driver_;
+  std::unique_ptr<kv::printcore::OptionTree> tree_;
+  COemUIPlugin* plugin_ = new COemUIPlugin();
+  HWND window_ = reinterpret_cast<HWND>(0x1234);
+};
+
+TEST_F(FontInstaller, ExternalFontsNeedASheetThatOffersTheInstaller) {
+  EXPECT_EQ(plugin_->UpdateExternalFonts(nullptr, nullptr, nullptr), E_NOTIMPL);
+  EXPECT_EQ(plugin_->FontInstallerDlgProc(window_, 0, 0, 0), E_NOTIMPL);
+  OpenSheet();
+  EXPECT_EQ(plugin_->UpdateExternalFonts(nullptr, nullptr, nullptr), S_OK);
+
+  FixedSettings fixed;
+  fixed.values = {{"KVFontInstaller", "FALSE"}};
+  OEMCUIPPARAM param{};
+  param.poemuiobj = &fixed.obj;
+  plugin_->KeepOptionTree(&param);
+  EXPECT_EQ(plugin_->UpdateExternalFonts(nullptr, nullptr, nullptr), E_NOTIMPL);
+  fixed.values["KVFontInstaller"] = "true";
+  EXPECT_EQ(plugin_->UpdateExternalFonts(nullptr, nullptr, nullptr), S_OK);
+}
+
+TEST_F(FontInstaller, TheDialogOnlyForUsersWhoMayChangeFonts) {
+  OpenSheet();
+  struct Case {
+    DWORD flags;
+    bool window;
+    DWORD rtl;
+    WORD shown;  // 0: no dialog
+  };
+  const Case cases[] = {{FG_CANCHANGE, true, 0, kIdDlgFontInstall},
+                        {FG_CANCHANGE, true, 1, kIdDlgFontInstallRtl},
+                        {FG_CANCHANGE | 1, true, 0, 0},
+                        {0, true, 0, 0},
+                        {FG_CANCHANGE, false, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    g_fontDialogs.clear();
+    plugin_->Handler()->m_bRightToLeft = c.rtl;
+    OEMFONTINSTPARAM param{sizeof(OEMFONTINSTPARAM), nullptr, nullptr, nullptr, c.flags, nullptr};
+    EXPECT_EQ(plugin_->FontInstallerDlgProc(c.window ? window_ : nullptr, 0, 0, reinterpret_cast<LPARAM>(&param)),
+              S_OK);
+    if (c.shown == 0) {
+      EXPECT_TRUE(g_fontDialogs.empty());
+      continue;
+    }
+    ASSERT_EQ(g_fontDialogs.size(), 1u);
+    EXPECT_EQ(g_fontDialogs[0].templateId, c.shown);
+    EXPECT_EQ(g_fontDialogs[0].parent, window_);
+    EXPECT_EQ(g_fontDialogs[0].param, &param);
+    EXPECT_TRUE(g_fontDialogs[0].handlerGiven);
+  }
+}
+
+struct ExtensionCall {
+  DWORD index;
+  DWORD event;
+};
+
+class DriverEvents : public kvtest::PrinterTest {
+ protected:
+  void SetUp() override {
+    PrinterTest::SetUp();
+    g_calls.clear();
+    g_described.clear();
+    g_PluginSeams.LoadExtensionDescription = [](COemUIPlugin*, HANDLE h, LPCWSTR name) {
+      g_described.push_back(std::u16string(name) + (h ? u"+handle" : u""));
+      return TRUE;
+    };
+    g_PluginSeams.ForwardDriverEventToExtensions = [](COemUIPlugin*, DWORD index, DWORD event, DWORD, LPBYTE,
+                                                      LPARAM) { g_calls.push_back({index, event}); };
+  }
+  void TearDown() override {
+    plugin_->Release();
+    PrinterTest::TearDown();
+  }
+
+  static inline std::vector<ExtensionCall> g_calls;
+  static inline std::vector<std::u16string> g_described;
+  SeamsScope seams_;
+  COemUIPlugin* plugin_ = new COemUIPlugin();
+};
+
+TEST_F(DriverEvents, ForwardInitialiseAndDeleteAndLeaveTheRestToTheCoreDriver) {
+  DRIVER_INFO_2W info{3, const_cast<LPWSTR>(kPrinter), const_cast<LPWSTR>(u"Windows x64"), nullptr, nullptr, nullptr};
+  for (DWORD event : {1u, 2u, 3u})
+    EXPECT_EQ(plugin_->DriverEvent(event, 2, reinterpret_cast<LPBYTE>(&info), 0), E_NOTIMPL);
+  ASSERT_EQ(g_calls.size(), 2u);
+  EXPECT_EQ(g_calls[0].index, kExtEventDriverEventInit);
+  EXPECT_EQ(g_calls[1].index, kExtEventDriverEventDelete);
+  EXPECT_EQ(g_described.front(), std::u16string(kPrinter) + u"+handle");
+  EXPECT_EQ(std::u16string(plugin_->Handler()->m_Utility.m_pszEnvironmentName), u"Windows x64");
+
+  // Level 1 carries a name only; other levels or no record load nothing.
+  DRIVER_INFO_1W one{const_cast<LPWSTR>(kPrinter)};
+  EXPECT_EQ(plugin_->DriverEvent(1, 1, reinterpret_cast<LPBYTE>(&one), 0), E_NOTIMPL);
+  EXPECT_EQ(g_calls.size(), 3u);
+  g_described.clear();
+  EXPECT_EQ(plugin_->DriverEvent(1, 4, reinterpret_cast<LPBYTE>(&info), 0), E_NOTIMPL);
+  EXPECT_EQ(plugin_->DriverEvent(1, 2, nullptr, 0), E_NOTIMPL);
+  EXPECT_TRUE(g_described.empty());
+  EXPECT_EQ(g_calls.size(), 3u);
+}
+
+class Upgrade : public kvtest::PrinterTest {
+ protected:
+  void SetUp() override {
+    PrinterTest::SetUp();
+    g_applied.clear();
+    g_checked.clear();
+    g_PluginSeams.CheckPrintProcessor = [](COemUIPlugin*, LPCWSTR name) { g_checked.push_back(name); };
+    g_PluginSeams.ApplyManagedConfiguration = [](COemUIPlugin*, HANDLE h, LPCWSTR, DWORD mode, BOOL same) {
+      g_applied.push_back({mode, same, h != nullptr});
+    };
+    ASSERT_EQ(SetString(u"DsSpooler", u"driverName", kDriver), ERROR_SUCCESS);
+  }
+  void TearDown() override {
+    plugin_->Release();
+    PrinterTest::TearDown();
+  }
+  struct Applied {
+    DWORD mode;
+    BOOL same;
+    bool handle;
+  };
+
+  static inline std::vector<Applied> g_applied;
+  static inline std::vector<std::u16string> g_checked;
+  SeamsScope seams_;
+  COemUIPlugin* plugin_ = new COemUIPlugin();
+};
+
+TEST_F(Upgrade, ComparesThePublishedDriverNameExactly) {
+  struct Case {
+    DWORD level;
+    const char16_t* newName;
+    BOOL same;
+  };
+  for (const Case& c : {Case{2, kDriver, TRUE}, Case{2, u"kv test driver", FALSE}, Case{1, kDriver, FALSE}}) {
+    g_applied.clear();
+    DRIVER_UPGRADE_INFO_2W info{};
+    info.pPrinterName = const_cast<LPWSTR>(kPrinter);
+    info.pName = const_cast<LPWSTR>(c.newName);
+    EXPECT_EQ(plugin_->UpgradePrinter(c.level, reinterpret_cast<PBYTE>(&info)), S_OK);
+    ASSERT_EQ(g_applied.size(), 1u);
+    EXPECT_EQ(g_applied[0].mode, 3u);
+    EXPECT_EQ(g_applied[0].same, c.same);
+    EXPECT_TRUE(g_applied[0].handle);
+  }
+  EXPECT_EQ(g_checked, std::vector<std::u16string>(3, kPrinter));
+}
+
+}  // namespace
