@@ -9,6 +9,7 @@
 #include "platform/heap.h"
 #include "printcore/core_driver.h"
 #include "printcore/gpd_parser.h"
+#include "platform/winuser.h"
 
 namespace {
 
@@ -422,6 +423,45 @@ TEST_F(OptionItems, MissingBlockObjectOrItemsIsABadArgument) {
   EXPECT_EQ(Item("MediaType").Sel, 0);
   EXPECT_FALSE(Item("MediaType").Flags & OPTIF_HIDE);
   EXPECT_TRUE(Log().empty());
+}
+
+// A combo box that answers the entry messages from a list of texts.
+std::vector<std::u16string> g_comboEntries;
+
+LRESULT CALLBACK ComboProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case CB_GETCOUNT:
+      return static_cast<LRESULT>(g_comboEntries.size());
+    case CB_GETLBTEXTLEN:
+      return wParam < g_comboEntries.size() ? static_cast<LRESULT>(g_comboEntries[wParam].size()) : CB_ERR;
+    case CB_GETLBTEXT:
+      if (wParam >= g_comboEntries.size()) return CB_ERR;
+      std::copy(g_comboEntries[wParam].begin(), g_comboEntries[wParam].end(), reinterpret_cast<WCHAR*>(lParam));
+      reinterpret_cast<WCHAR*>(lParam)[g_comboEntries[wParam].size()] = 0;
+      return static_cast<LRESULT>(g_comboEntries[wParam].size());
+    default:
+      return DefWindowProcW(hWnd, msg, wParam, lParam);
+  }
+}
+
+TEST_F(OptionItems, ComboEntriesAndOptionsMeetByTheirTexts) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = ComboProc;
+  wc.lpszClassName = u"KVTestCombo";
+  ASSERT_NE(RegisterClassW(&wc), 0);
+  HWND combo = CreateWindowExW(0, u"KVTestCombo", u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(combo, nullptr);
+  g_comboEntries = {u"Plain", u"labels", u"", u"Envelope"};
+  OPTITEM& media = Item("MediaType");
+  EXPECT_EQ(util_.FindOptionIndexOfComboItem(0, combo, &media), Opt("MediaType", "PLAIN"));
+  EXPECT_EQ(util_.FindOptionIndexOfComboItem(1, combo, &media), -1);  // texts compare exactly
+  EXPECT_EQ(util_.FindOptionIndexOfComboItem(2, combo, &media), -1);  // an entry without text
+  EXPECT_EQ(util_.FindOptionIndexOfComboItem(3, combo, &media), Opt("MediaType", "ENVELOPE"));
+  EXPECT_EQ(util_.FindOptionIndexOfComboItem(9, combo, &media), -1);
+  EXPECT_EQ(util_.FindComboItemByText(combo, u"LABELS"), 1);
+  EXPECT_EQ(util_.FindComboItemByText(combo, u"Glossy"), -1);
+  DestroyWindow(combo);
+  UnregisterClassW(u"KVTestCombo", nullptr);
 }
 
 }  // namespace
