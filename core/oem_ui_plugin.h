@@ -8,6 +8,7 @@
 #include "core/sheet_objects.h"
 #include "platform/compstui.h"
 #include "platform/printoem.h"
+#include "rules/xml_rule_engine.h"
 
 // The plug-in's signature: the four bytes "IUVK" in memory.
 inline constexpr DWORD kPluginSignature = 'I' | ('U' << 8) | ('V' << 16) | (static_cast<DWORD>('K') << 24);

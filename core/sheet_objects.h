@@ -1,5 +1,6 @@
-// The sheet's objects that the plug-in object embeds: the feature-UI handler, the quick
-// sets (which begin with a complete handler), the watermark pool and the rule engine.
+// The sheet's objects that the plug-in object embeds beside the rule engine: the
+// feature-UI handler, the quick sets (which begin with a complete handler) and the
+// watermark pool.
 // Here they carry the fields the plug-in object and its methods reach; the rule and
 // preset code grows each of them into the full object.
 #pragma once
@@ -30,18 +31,4 @@ class CQuickSets : public CFeatureUIHandler {
 class CWatermarkPool {
  public:
   CDriverUtility m_Utility;
-};
-
-class CXmlRuleEngine {
- public:
-  CXmlRuleEngine() = default;
-  CXmlRuleEngine(const CXmlRuleEngine&) = delete;
-  CXmlRuleEngine& operator=(const CXmlRuleEngine&) = delete;
-
-  DWORD m_bLoaded = 0;  // the model's XML description is loaded
-  CDriverUtility m_Utility;
-  LONG m_iMacroDepth = 0;
-  LONG m_iLastInputBinSel = 0;
-  LONG m_aiLimits[4] = {};
-  void* m_pCustomPaper = nullptr;
 };
