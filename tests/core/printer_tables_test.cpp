@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/printer_tables.h"
+#include "core/tray_form_table.h"
 #include "platform/heap.h"
 #include "tests/core/printer_fixture.h"
 
@@ -129,6 +130,43 @@ TEST_F(PrinterTables, CapabilityListsFailWhenTheSpoolerDoesNot) {
   EXPECT_FALSE(util_.GetDevCapsPaperSizes(kPrinter, u"LPT1:", nullptr, &count, &sizes));
   EXPECT_EQ(sizes, nullptr);
   EXPECT_EQ(count, 0u);
+}
+
+TEST_F(PrinterTables, ReadersTrustTheDataOverTheStoredCount) {
+  caps_.Values<WORD>(DC_BINS, {7, 257});
+  caps_.Names(DC_BINNAMES, kCchBinName, {u"Auto", u"Tray 1"});
+  ASSERT_TRUE(WriteTrayTable(&util_, kPrinter));
+  std::vector<TrayRecord> records;
+  ASSERT_TRUE(ReadTrayRecords(&util_, Open(), &records));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(std::u16string(records[1].szName), u"Tray 1");
+  EXPECT_EQ(records[1].dwId, 257u);
+
+  // A count far beyond the data, and data cut inside a record.
+  ASSERT_EQ(SetDword(u"KVTrayCount", 1000), ERROR_SUCCESS);
+  Bytes cut = Append(Record(u"Auto", {7, 0, 0, 0}), Utf16(u"Tray"));
+  ASSERT_EQ(SetData(u"PrinterDriverData", u"KVTRAYINFOREGDATA", REG_BINARY, cut.data(), static_cast<DWORD>(cut.size())),
+            ERROR_SUCCESS);
+  ASSERT_TRUE(ReadTrayRecords(&util_, Open(), &records));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].dwId, 7u);
+}
+
+TEST_F(PrinterTables, TrayFormEntriesSkipTheLeadingUnitUnderPostScript) {
+  Bytes b = {0x01, 0x00};
+  for (const char16_t* s : {u"Tray 1", u"Letter"}) {
+    b = Append(b, Utf16(s));
+    b = Append(b, {0, 0});
+  }
+  b = Append(b, {0, 0, 0, 0});
+  ASSERT_EQ(SetData(u"PrinterDriverData", u"TrayFormTable", REG_BINARY, b.data(), static_cast<DWORD>(b.size())),
+            ERROR_SUCCESS);
+  std::vector<std::u16string> entries;
+  ASSERT_TRUE(ReadTrayFormEntries(Open(), TRUE, &entries));
+  EXPECT_EQ(entries, std::vector<std::u16string>{u"Tray 1"});
+  // Read as a raster driver's table the same bytes give other names.
+  ASSERT_TRUE(ReadTrayFormEntries(Open(), FALSE, &entries));
+  EXPECT_NE(entries, std::vector<std::u16string>{u"Tray 1"});
 }
 
 }  // namespace
