@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "core/driver_utility.h"
-#include "core/plugin_seams.h"
+#include "core/resource_module.h"
 #include "platform/heap.h"
 #include "platform/modules.h"
 #include "platform/wstr.h"
@@ -41,7 +41,7 @@ void CDriverUtility::ShowDisplayDialog(HANDLE hPrinter, LPBYTE pRequest, HMODULE
     LocalFree(path);
   }
   LPWSTR help = nullptr;
-  if (g_PluginSeams.GetHelpFileName(this, hPrinter, &help) && help) {
+  if (GetHelpFileName(this, hPrinter, &help) && help) {
     PutText(pRequest, kHelpFileOffset, help);
     LocalFree(help);
   }

@@ -17,10 +17,6 @@ void NoManagedConfiguration(COemUIPlugin*, HANDLE, LPCWSTR, DWORD, BOOL) {}
 BOOL NoExtensionDescription(COemUIPlugin*, HANDLE, LPCWSTR) { return FALSE; }
 void NoExtensionForwarding(COemUIPlugin*, DWORD, DWORD, DWORD, LPBYTE, LPARAM) {}
 void NoPageObjects(COemUIPlugin*) {}
-BOOL NoHelpFile(CDriverUtility*, HANDLE, LPWSTR* ppszHelpFile) {
-  if (ppszHelpFile) *ppszHelpFile = nullptr;
-  return FALSE;
-}
 BOOL NoUserDefinedMedia(HANDLE, LPWSTR* ppNames, LPDWORD pcNames) {
   if (ppNames) *ppNames = nullptr;
   if (pcNames) *pcNames = 0;
@@ -42,7 +38,6 @@ constexpr PluginSeams kDefaultSeams = {
     .LoadExtensionDescription = NoExtensionDescription,
     .ForwardDriverEventToExtensions = NoExtensionForwarding,
     .DestroyPageObjects = NoPageObjects,
-    .GetHelpFileName = NoHelpFile,
     .ReadUserDefinedMedia = NoUserDefinedMedia,
 };
 

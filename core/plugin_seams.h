@@ -57,8 +57,6 @@ struct PluginSeams {
                                          DWORD dwLevel, LPBYTE pDriverInfo, LPARAM lParam);
   // Destroys the page objects of the tabs and clears their pointers.
   void (*DestroyPageObjects)(COemUIPlugin* pPlugin);
-  // The help file's full path for the user's language, as a new local-heap string.
-  BOOL (*GetHelpFileName)(CDriverUtility* pUtility, HANDLE hPrinter, LPWSTR* ppszHelpFile);
   // The names of the user-defined media among the stored device answers: a new
   // local-heap multi-string and the number of its strings; FALSE when there is none.
   BOOL (*ReadUserDefinedMedia)(HANDLE hPrinter, LPWSTR* ppNames, LPDWORD pcNames);

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/driver_utility.h"
-#include "core/plugin_seams.h"
 #include "platform/heap.h"
 #include "platform/host/modules.h"
 #include "platform/resources.h"
@@ -108,12 +107,6 @@ TEST_F(SpoolerQueries, DisplayRequestNeedsItsFiveValues) {
   HMODULE events = kv::host::RegisterInProcessModule(u"C:\\Test\\KVEVTLIB.DLL",
                                                      {{"VDisplayDialog", reinterpret_cast<void*>(&RecordDisplay)}}, {});
   ASSERT_NE(events, nullptr);
-  PluginSeams saved = g_PluginSeams;
-  g_PluginSeams.GetHelpFileName = [](CDriverUtility*, HANDLE, LPWSTR* out) {
-    *out = static_cast<LPWSTR>(LocalAlloc(LPTR, 32));
-    std::memcpy(*out, u"C:\\Help\\kv.chm", 15 * 2);
-    return TRUE;
-  };
   std::vector<BYTE> request(kDisplayDialogRequestSize, 0);
   for (int i = 0; i < 4; ++i) request[1028 + 4 * i] = 1;
   g_displayed.clear();
@@ -129,12 +122,12 @@ TEST_F(SpoolerQueries, DisplayRequestNeedsItsFiveValues) {
   EXPECT_EQ(g_displayArgument, 0u);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(g_displayed.data())),
             kv::host::DriverDirectory() + u"\\KVDLGLIB.DLL");
-  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(g_displayed.data() + 512)), u"C:\\Help\\kv.chm");
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(g_displayed.data() + 512)),
+            kv::host::DriverDirectory() + u"\\kvhelp.chm");
   HANDLE stored = nullptr;
   std::memcpy(&stored, g_displayed.data() + 1064, sizeof(stored));
   EXPECT_EQ(stored, h);
   EXPECT_EQ(g_displayed[1050], 0x5A);
-  g_PluginSeams = saved;
   kv::host::UnregisterInProcessModule(events);
 }
 
