@@ -86,7 +86,37 @@ class CHelperXml {
                                FLOAT* pLeft, FLOAT* pRight, FLOAT* pTop, FLOAT* pBottom);
 
   // ---- Rule pop-ups -------------------------------------------------------------------------
-  // (the reading and showing of pop-up descriptions into m_WarningInfo)
+  // A macro, case or case_default element may describe a pop-up in its child elements. The
+  // description is read into m_WarningInfo and shown as a message box (on systems since
+  // Windows Vista an asynchronous request on the printer's notification channel) or as a
+  // dialog of KVEVTLIB; the answer goes to m_dwLastPopupAnswer. Strings come from the
+  // printer's resource module.
+
+  // Reads the element's description in document order, up to the first child with an empty
+  // name or text, showing it where a showpopup child stands. The message, both buttons,
+  // the help id and the check box start empty; the other fields keep earlier values.
+  void ReadPopupDescription(IXMLDOMNode* pNode, HANDLE hPrinter);
+  // Reads the description of the named macro; its name beginning with "macro_POP_UP" marks
+  // the record as a pop-up. Descriptions that call one another nest kMacroDepthLimit deep
+  // at most; a deeper call reads nothing.
+  void CallPopupMacro(LPCWSTR pszMacro, HANDLE hPrinter);
+  // A string_id text: a string id, then ':'-separated pieces, each adding a line feed
+  // ("N..."), a tab ("T...") or a space. Position 0 replaces the message, later positions
+  // append; the message is cut to 1023 characters.
+  void BuildMessageText(HANDLE hPrinter, LPCWSTR pszStringIds, DWORD dwPosition);
+  // Shows the record when its show flag is 1, by its kind; other kinds show nothing.
+  void ShowWarning(HANDLE hPrinter);
+  // Sets the record's module to KVDLGLIB's path in the driver directory (left as it is when
+  // that cannot be had) and hands a copy of it to KVEVTLIB's IShowWarningDialog; its answer
+  // becomes the last pop-up answer. Without the entry nothing is shown and the last answer
+  // stays.
+  void CallShowWarningDialog(HANDLE hPrinter, WarningDialogInfo* pInfo, HMODULE hEventLibrary);
+  // The value of a button, icon or "TRUE" token; a kind token ("MSG_BOX", "MODAL_DLG",
+  // "MODELESS_DLG") sets the record's kind instead. Kind tokens and unknown ones answer
+  // dwLastValue.
+  DWORD ParseMessageBoxToken(LPCWSTR pszToken, DWORD dwLastValue);
+
+  WORD m_wPopupDepth = 0;  // CallPopupMacro calls under way
 
   // ---- Fields ---------------------------------------------------------------------------------
 
@@ -122,6 +152,8 @@ class CHelperXml {
  private:
   // Releases the path, the document, the component and every list.
   void ReleaseDescription();
+  // A string of the printer's resource module; 0 (and an empty buffer) when it has none.
+  int LoadPopupString(HANDLE hPrinter, DWORD dwId, LPWSTR pszBuffer, int cchBuffer);
 
   BOOL m_bConstructed = FALSE;
 };

@@ -87,14 +87,47 @@ class CXmlRuleEngine : public CHelperXml {
                       LPWSTR* ppszMinHeight, LPWSTR* ppszMaxHeight);
 
   // ---- Macro executor ------------------------------------------------------------------
-  // (RunFeatureMacros, RunMacro, RunMediaTypeMacros, ExecuteMacroStatements)
+  // The macros change the open sheet's option tree through the parameter block given and
+  // report every change with DrvUpdateUISetting in document-tree mode. Each answers 0 and
+  // does nothing while the description is not loaded.
+
+  // Runs, in order, the macros that the feature's entry lists, up to an empty macro_name.
+  // The option is not used.
+  DWORD RunFeatureMacros(LPCWSTR pszFeature, LPCWSTR pszOption, POEMCUIPPARAM pParam);
+  // Runs one macro: its statements, its pop-up when the pop-up flag is set afterwards, then
+  // its call pass. At most kMacroDepthLimit runs nest; a deeper one runs nothing. The
+  // option is not used.
+  DWORD RunMacro(LPCWSTR pszMacro, LPCWSTR pszOption, POEMCUIPPARAM pParam);
+  // Runs the statement list of a macro, case or case_default element; an element with an
+  // empty name or text ends it.
+  DWORD ExecuteMacroStatements(IXMLDOMNode* pNode, POEMCUIPPARAM pParam);
 
   // ---- Print-quality evaluator ---------------------------------------------------------
-  // (EvaluateMacro, RunEventMacros, EvaluateCase, EvaluateStatement, SplitFeatureOption,
-  // ParseQualityGroupIndex)
+  // Reads the macros without touching a tree: their effect on the print-quality state
+  // (m_PrintQuality), the mapped and unmapped options and the captured text. The inputs
+  // are the media type, mapped and unmapped texts of the base.
 
-  // Evaluates a switch element into the print-quality state.
+  // Evaluates the macro of that name from the list: 1 when it was found and evaluated.
+  // Macros that call one another nest kMacroDepthLimit deep at most; a deeper call
+  // evaluates nothing.
+  BOOL EvaluateMacro(IXMLDOMNodeList* pList, LPCWSTR pszName);
+  // Evaluates every macro of the event entry of that name, in order: 1 when it was found.
+  BOOL RunEventMacros(IXMLDOMNodeList* pEvents, LPCWSTR pszEvent);
+  // Evaluates a switch on "MediaType", "PrintQualityGroup", "PrintQualityImport",
+  // "PrintQualityExport" or "LocaleID": the first case naming the subject's value, else
+  // the first case_default. 1 when the switch had a subject it knows.
   BOOL EvaluateSwitch(IXMLDOMNode* pSwitch);
+  // Evaluates the statements of a case after its first name equal to the value (setting
+  // *pbMatched), or those of a default up to its first name. 1 when the case matched or is
+  // the default.
+  BOOL EvaluateCase(IXMLDOMNode* pCase, BOOL bDefault, BOOL* pbMatched, LPCWSTR pszValue);
+  // One statement of a case or macro.
+  void EvaluateStatement(IXMLDOMNode* pStatement);
+  // "Feature.Option" at the first point, each part at most 79 characters.
+  static void SplitFeatureOption(LPCWSTR pszText, LPWSTR pszFeature /*[80]*/, LPWSTR pszOption /*[80]*/);
+  // The decimal number after the first underscore ("...PQGroup_2" gives 2); -1 without an
+  // underscore or digits after it.
+  static LONG ParseQualityGroupIndex(LPCWSTR pszText);
 
   // ---- Fields ---------------------------------------------------------------------------
 
@@ -107,8 +140,29 @@ class CXmlRuleEngine : public CHelperXml {
   WCHAR m_szCaptured[256] = {};        // the last select_option text met while capturing
   LONG m_lLastInputBinIndex = 0;       // InputBin option last chosen by select_option
   LONG* m_plCustomSizeLimits = nullptr;  // min width, max width, min length, max length; not owned
+  WORD m_wEvaluateDepth = 0;           // EvaluateMacro calls under way
 
  private:
+  // ---- Macro executor: the steps of a statement list ----
+  // One statement; FALSE when it ends its list. *pdwResourceSlot counts the list's
+  // resource_id statements.
+  BOOL ExecuteStatement(IXMLDOMNode* pNode, LPCWSTR pszVerb, LPCWSTR pszText, POEMCUIPPARAM pParam,
+                        DWORD* pdwResourceSlot);
+  // The switch rule; FALSE when the switch ends its list.
+  BOOL ExecuteSwitch(IXMLDOMNode* pSwitch, POEMCUIPPARAM pParam);
+  // A call statement of a list.
+  void ExecuteCall(LPCWSTR pszMacro, POEMCUIPPARAM pParam);
+  // The call pass over a macro's own call children.
+  void RunCallPass(IXMLDOMNode* pMacro, POEMCUIPPARAM pParam);
+  // select_option, enable_option, disable_option, hide_option on "Feature.Option".
+  void ExecuteOptionStatement(LPCWSTR pszVerb, LPCWSTR pszText, POEMCUIPPARAM pParam);
+  // enable, disable, hide on a feature.
+  void ExecuteItemStatement(LPCWSTR pszVerb, LPCWSTR pszText, POEMCUIPPARAM pParam);
+  // option_name on "Limit.Value".
+  void ExecuteOptionName(LPCWSTR pszText);
+  // TRUE when the feature has a current option (GetDriverSettingW succeeds).
+  BOOL HasCurrentOption(POEMCUIPPARAM pParam, LPCWSTR pszFeature);
+
   // The string of an id from the engine's resource module; 0 when it has none.
   int LoadDescriptionString(DWORD id, LPWSTR buffer, int cchBuffer);
   // The text of resource_id as a string when present and loadable, else the name text.

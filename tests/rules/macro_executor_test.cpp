@@ -1,0 +1,251 @@
+// The executor's control flow on the sample printer's document tree: the macros of a
+// feature, the switch rule, the call statement and the call pass, and the depth limit.
+#include <gtest/gtest.h>
+
+#include "core/private_devmode.h"
+#include "platform/lasterror.h"
+#include "tests/rules/macro_test_support.h"
+
+namespace kvtest::rules {
+namespace {
+
+class MacroExecutor : public RuleEngineTest {
+ protected:
+  // The test macros leave their marks as hidden options.
+  bool Hidden(const char* feature, const char* option) { return OptionFlags(feature, option) & OPTPF_HIDE; }
+};
+
+// Macros that mark Duplex options and InputBin options, so that a test sees which ran.
+const std::string kMarkers = Macro("macro_Mark_Vertical", "<hide_option>Duplex.VERTICAL</hide_option>") +
+                             Macro("macro_Mark_Horizontal", "<hide_option>Duplex.HORIZONTAL</hide_option>") +
+                             Macro("macro_Mark_Tray1", "<hide_option>InputBin.Tray1</hide_option>") +
+                             Macro("macro_Mark_Tray2", "<hide_option>InputBin.Tray2</hide_option>");
+
+TEST_F(MacroExecutor, FeatureMacrosRunInOrderUpToAnEmptyName) {
+  ASSERT_TRUE(Load(Description(
+      Feature("MediaType", {"macro_Mark_Vertical", "macro_Unknown", "macro_Mark_Tray1", "", "macro_Mark_Tray2"}) +
+          Feature("Duplex", {"macro_Second"}),
+      kMarkers + Macro("macro_Second", "<select_option>Duplex.NONE</select_option>"))));
+  engine_.RunFeatureMacros(u"mediatype", u"PLAIN", param_);
+  EXPECT_TRUE(Hidden("Duplex", "VERTICAL"));
+  EXPECT_TRUE(Hidden("InputBin", "Tray1"));
+  EXPECT_FALSE(Hidden("InputBin", "Tray2"));
+  // A feature without an entry runs nothing.
+  ClearLog();
+  engine_.RunFeatureMacros(u"Orientation", nullptr, param_);
+  EXPECT_TRUE(Log().empty());
+}
+
+// The case of the subject's current option, else the default; cases nest.
+TEST_F(MacroExecutor, SwitchRunsTheCaseOfTheCurrentOption) {
+  const std::string body =
+      "<switch><name>MediaType</name>"
+      "<case><name>PLAIN</name><name>LABELS</name><hide_option>Duplex.VERTICAL</hide_option></case>"
+      "<case><name>TRANSPARENCY</name><switch><name>InputBin</name>"
+      "  <case><name>Tray1</name><hide_option>InputBin.Tray1</hide_option></case>"
+      "  <case_default><hide_option>InputBin.Tray2</hide_option></case_default></switch></case>"
+      "<case_default><hide_option>Duplex.HORIZONTAL</hide_option></case_default>"
+      "</switch>";
+  struct Case {
+    const char* media;
+    const char* bin;
+    const char* hidden;  // "feature.option" hidden afterwards
+  } cases[] = {
+      {"PLAIN", "Auto", "Duplex.VERTICAL"},
+      {"LABELS", "Auto", "Duplex.VERTICAL"},
+      {"TRANSPARENCY", "Tray1", "InputBin.Tray1"},
+      {"TRANSPARENCY", "Auto", "InputBin.Tray2"},
+      {"RECYCLED", "Auto", "Duplex.HORIZONTAL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.media) + " " + c.bin);
+    ASSERT_TRUE(Load(Description("", Macro("macro_Test", body))));
+    for (const char* f : {"Duplex", "InputBin"})
+      for (DWORD i = 0; i < Item(f).pOptType->Count; ++i) Item(f).pOptType->pOptParam[i].Flags = 0;
+    Choose("InputBin", c.bin);
+    Choose("MediaType", c.media);
+    engine_.RunMacro(u"macro_Test", nullptr, param_);
+    const std::string hidden = c.hidden;
+    const std::string feature = hidden.substr(0, hidden.find('.'));
+    const std::string option = hidden.substr(hidden.find('.') + 1);
+    int count = 0;
+    for (const char* f : {"Duplex", "InputBin"})
+      for (DWORD i = 0; i < Item(f).pOptType->Count; ++i) count += (Item(f).pOptType->pOptParam[i].Flags & OPTPF_HIDE) != 0;
+    EXPECT_TRUE(Hidden(feature.c_str(), option.c_str()));
+    EXPECT_EQ(count, 1);
+  }
+}
+
+// A switch that cannot choose a branch ends the statement list it stands in.
+TEST_F(MacroExecutor, SwitchWithoutBranchEndsItsList) {
+  struct Case {
+    const char* what;
+    const char* switch_xml;
+    bool rest_runs;
+  } cases[] = {
+      {"no case matches and no default", "<switch><name>MediaType</name><case><name>LABELS</name></case></switch>",
+       false},
+      {"empty subject", "<switch><name/><case_default><hide>ColorMode</hide></case_default></switch>", false},
+      {"a case matches", "<switch><name>MediaType</name><case><name>plain</name></case></switch>", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Load(Description("", Macro("macro_Test", std::string(c.switch_xml) +
+                                                              "<hide_option>Duplex.VERTICAL</hide_option>"))));
+    Item("Duplex").pOptType->pOptParam[Opt("Duplex", "VERTICAL")].Flags = 0;
+    engine_.RunMacro(u"macro_Test", nullptr, param_);
+    EXPECT_EQ(Hidden("Duplex", "VERTICAL"), c.rest_runs);
+    EXPECT_FALSE(Item("ColorMode").Flags & OPTIF_HIDE);
+  }
+}
+
+// A subject the tree cannot read matches no case: the default runs, and neither the first
+// case nor the value of an earlier switch is taken for it.
+TEST_F(MacroExecutor, SwitchOnAFeatureWithoutCurrentOptionTakesTheDefault) {
+  ASSERT_TRUE(Load(Description(
+      "", Macro("macro_Test",
+                "<switch><name>MediaType</name><case><name>PLAIN</name></case></switch>"
+                "<switch><name>KVOptimizeFor</name>"
+                "  <case><name>Text</name><hide_option>Duplex.VERTICAL</hide_option></case>"
+                "  <case><name>PLAIN</name><hide_option>Duplex.HORIZONTAL</hide_option></case>"
+                "  <case_default><hide_option>InputBin.Tray1</hide_option></case_default></switch>"
+                "<switch><name>KVTurboMode</name><case><name>PLAIN</name><hide>ColorMode</hide></case></switch>"
+                "<hide_option>InputBin.Tray2</hide_option>"))));
+  Choose("MediaType", "PLAIN");
+  engine_.RunMacro(u"macro_Test", nullptr, param_);
+  EXPECT_FALSE(Hidden("Duplex", "VERTICAL"));
+  EXPECT_FALSE(Hidden("Duplex", "HORIZONTAL"));
+  EXPECT_TRUE(Hidden("InputBin", "Tray1"));
+  // Without a default such a switch ends the list like any switch without a branch.
+  EXPECT_FALSE(Item("ColorMode").Flags & OPTIF_HIDE);
+  EXPECT_FALSE(Hidden("InputBin", "Tray2"));
+}
+
+TEST_F(MacroExecutor, CallRunsOnlyTheMacrosOfItsTable) {
+  struct Case {
+    const char* name;
+    bool runs;
+  } cases[] = {
+      {"macro_PrintQualityGroup_PQGroup_1", true},   // MediaType has a current option
+      {"MACRO_printqualitygroup_pqgroupX", true},
+      {"macro_FaceControl_to_MediaType", true},
+      {"macro_KVOptimizeFor_Text", false},           // the sample printer has no KVOptimizeFor
+      {"macro_InstalledPenSet_Premium", false},      // nor KVInstalledPrintCartridges
+      {"macro_Mark_Other", false},                   // not in the table
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Load(Description("", Macro(c.name, "<hide_option>Duplex.VERTICAL</hide_option>") +
+                                         Macro("macro_Test", std::string("<call>") + c.name + "</call>"))));
+    Item("Duplex").pOptType->pOptParam[Opt("Duplex", "VERTICAL")].Flags = 0;
+    engine_.RunMacro(u"macro_Test", nullptr, param_);
+    EXPECT_EQ(Hidden("Duplex", "VERTICAL"), c.runs);
+  }
+}
+
+// macro_FaceControl_to_PaperSize needs the sheet's private device mode and reads the paper
+// feature of its page-description language.
+TEST_F(MacroExecutor, FaceControlToPaperSizeFollowsThePageDescriptionLanguage) {
+  ASSERT_TRUE(Load(Description(
+      "", Macro("macro_FaceControl_to_PaperSize", "<hide_option>Duplex.VERTICAL</hide_option>") +
+              Macro("macro_Test", "<call>macro_FaceControl_to_PaperSize</call>"))));
+  PrivateDevMode devmode = {};
+  struct Case {
+    const char* what;
+    PVOID pdm;
+    DWORD pdl;
+    bool runs;
+  } cases[] = {
+      {"PCL 6 reads PaperSize", &devmode, kPdlPcl6, true},
+      {"PostScript reads PageSize, which this printer lacks", &devmode, kPdlPostScript, false},
+      {"no private device mode", nullptr, kPdlPcl6, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    devmode.dwPdlType = c.pdl;
+    param_->pOEMDM = c.pdm;
+    Item("Duplex").pOptType->pOptParam[Opt("Duplex", "VERTICAL")].Flags = 0;
+    engine_.RunMacro(u"macro_Test", nullptr, param_);
+    EXPECT_EQ(Hidden("Duplex", "VERTICAL"), c.runs);
+  }
+  // The statement itself tells why it ran nothing without the private device mode.
+  param_->pOEMDM = nullptr;
+  CXmlRef<IXMLDOMNode> macro;
+  ASSERT_TRUE(engine_.FindXmlNodeByName(engine_.m_pMacros, u"macro_Test", macro.Out()));
+  SetLastError(0);
+  engine_.ExecuteMacroStatements(macro.get(), param_);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+}
+
+// After the statements, the macro's own call children run the macros of the feature their
+// name's second word names; macro_HideMaxDpi... runs by name. Calls inside cases do not.
+TEST_F(MacroExecutor, CallPassRunsTheMacrosOfTheNamedFeature) {
+  ASSERT_TRUE(Load(Description(
+      Feature("Duplex", {"macro_Mark_Vertical"}) + Feature("InputBin", {"macro_Mark_Tray1"}) +
+          Feature("ColorMode", {"macro_Mark_Horizontal"}),
+      kMarkers + Macro("macro_HideMaxDpi_Test", "<hide_option>InputBin.Tray2</hide_option>") +
+          Macro("macro_Test",
+                "<call>macro_Duplex_Rules</call>"
+                "<switch><name>MediaType</name><case_default><call>macro_ColorMode_Rules</call></case_default>"
+                "</switch>"
+                "<call>macro_HideMaxDpi_Test</call>"
+                "<call>macro_KVTurboMode_Rules</call>"
+                "<call/>"
+                "<call>macro_InputBin_Rules</call>"))));
+  engine_.RunMacro(u"macro_Test", nullptr, param_);
+  EXPECT_TRUE(Hidden("Duplex", "VERTICAL"));     // Duplex's macros
+  EXPECT_TRUE(Hidden("InputBin", "Tray2"));      // by name
+  EXPECT_FALSE(Hidden("Duplex", "HORIZONTAL"));  // the call inside the case
+  EXPECT_FALSE(Hidden("InputBin", "Tray1"));     // after the empty call
+}
+
+// Six runs nest; the seventh is refused. Afterwards the depth is back to 0.
+TEST_F(MacroExecutor, MacrosNestSixDeep) {
+  ASSERT_TRUE(Load(Description(
+      "", Macro("macro_Once", "<select_option>Orientation.LANDSCAPE_CC90</select_option>") +
+              Macro("macro_HideMaxDpi", "<select_option>Orientation.LANDSCAPE_CC90</select_option>"
+                                        "<call>macro_HideMaxDpi</call>"))));
+  ClearLog();
+  engine_.RunMacro(u"macro_Once", nullptr, param_);
+  const size_t once = Log().size();
+  ASSERT_GT(once, 0u);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ClearLog();
+    engine_.RunMacro(u"macro_HideMaxDpi", nullptr, param_);
+    EXPECT_EQ(Log().size(), 6 * once);
+    EXPECT_EQ(engine_.m_wMacroDepth, 0);
+  }
+}
+
+TEST_F(MacroExecutor, SampleModelRunsTheRulesOfAMediaType) {
+  ASSERT_TRUE(LoadSample());
+  Choose("Duplex", "VERTICAL");
+  Choose("MediaType", "ENVELOPE");
+  engine_.RunFeatureMacros(u"MediaType", u"ENVELOPE", param_);
+  // Envelopes come from Tray 1 and print on one side.
+  EXPECT_TRUE(OptionFlags("InputBin", "Tray2") & OPTPF_DISABLED);
+  EXPECT_TRUE(OptionFlags("InputBin", "Tray3") & OPTPF_DISABLED);
+  EXPECT_EQ(Current("InputBin"), "Tray1");
+  EXPECT_EQ(engine_.m_lLastInputBinIndex, Opt("InputBin", "Tray1"));
+  EXPECT_EQ(Current("Duplex"), "NONE");
+  EXPECT_TRUE(Item("Duplex").Flags & OPTIF_DISABLED);
+  // And every change went to the core driver in document-tree mode.
+  bool duplexDisabledReported = false;
+  for (const auto& n : Log()) {
+    EXPECT_EQ(n.mode, OEMCUIP_DOCPROP);
+    duplexDisabledReported |= n.feature == "Duplex" && (n.itemFlags & OPTIF_DISABLED);
+  }
+  EXPECT_TRUE(duplexDisabledReported);
+
+  // Back to plain paper: the trays and two-sided printing are offered again.
+  Choose("MediaType", "PLAIN");
+  engine_.RunFeatureMacros(u"MediaType", u"PLAIN", param_);
+  EXPECT_FALSE(OptionFlags("InputBin", "Tray2") & OPTPF_DISABLED);
+  EXPECT_FALSE(OptionFlags("InputBin", "Tray3") & OPTPF_DISABLED);
+  EXPECT_FALSE(Item("Duplex").Flags & OPTIF_DISABLED);
+  EXPECT_EQ(engine_.m_wMacroDepth, 0);
+}
+
+}  // namespace
+}  // namespace kvtest::rules
