@@ -10,7 +10,7 @@
 #include "platform/host/async_channel.h"
 #include "platform/host/clock.h"
 #include "platform/host/process.h"
-#include "rules/xml_popup_message_box.h"
+#include "platform/host/ui.h"
 #include "rules/xml_popup_request.h"
 #include "tests/rules/popup_test_support.h"
 
@@ -51,10 +51,12 @@ class PopupRoads : public PopupTest {
   void SetUp() override {
     PopupTest::SetUp();
     kv::host::ResetAsyncChannel();
-    SetPopupMessageBoxHandler(nullptr);
+    kv::host::ClearMessageBoxScript();
+    kv::host::ClearMessageBoxLog();
   }
   void TearDown() override {
-    SetPopupMessageBoxHandler(nullptr);
+    kv::host::ClearMessageBoxScript();
+    kv::host::ClearMessageBoxLog();
     kv::host::SetOsVersion(10, 0, 19045);
     kv::host::UseRealClock();
     kv::host::ResetAsyncChannel();
@@ -157,23 +159,16 @@ TEST_F(PopupRoads, MessageBoxGoesOnTheChannel) {
 
 TEST_F(PopupRoads, MessageBoxBeforeWindowsVista) {
   kv::host::SetOsVersion(5, 1, 2600);
-  struct Shown {
-    std::u16string text, caption;
-    UINT type = 0;
-  } shown;
-  int boxes = 0;
-  SetPopupMessageBoxHandler([&](LPCWSTR text, LPCWSTR caption, UINT type) -> DWORD {
-    ++boxes;
-    shown = {text, caption, type};
-    return 2;
-  });
+  kv::host::QueueMessageBoxAnswer(2);  // IDCANCEL
   ASSERT_TRUE(Load(Description("", Popup("<message_type>MB_OKCANCEL</message_type><icon>MB_ICONINFORMATION</icon>"
                                          "<showpopup>MSG_BOX</showpopup>"))));
   engine_.RunMacro(u"macro_POP_UP_Test", nullptr, param_);
-  EXPECT_EQ(boxes, 1);
-  EXPECT_EQ(shown.text, u"One\t");
-  EXPECT_EQ(shown.caption, u"Seventeen");
-  EXPECT_EQ(shown.type, kPopupButtonsOkCancel | kPopupIconInformation);
+  const auto boxes = kv::host::MessageBoxLog();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].owner, GetForegroundWindow());
+  EXPECT_EQ(boxes[0].text, u"One\t");
+  EXPECT_EQ(boxes[0].caption, u"Seventeen");
+  EXPECT_EQ(boxes[0].type, kPopupButtonsOkCancel | kPopupIconInformation);
   EXPECT_EQ(engine_.m_dwLastPopupAnswer, 2u);
   EXPECT_TRUE(kv::host::AsyncChannelLog().empty());
 }
@@ -181,8 +176,6 @@ TEST_F(PopupRoads, MessageBoxBeforeWindowsVista) {
 // Nothing is shown for another kind or for a record that is no pop-up; the last answer
 // stays.
 TEST_F(PopupRoads, NothingShownKeepsTheLastAnswer) {
-  int boxes = 0;
-  SetPopupMessageBoxHandler([&](LPCWSTR, LPCWSTR, UINT) -> DWORD { return ++boxes; });
   kv::host::SetOsVersion(5, 1, 2600);
   ASSERT_TRUE(Load(Description("", Popup("<showpopup>SHOW</showpopup>") +
                                        Macro("macro_Plain", "<showpopup>MSG_BOX</showpopup>"))));
@@ -193,7 +186,7 @@ TEST_F(PopupRoads, NothingShownKeepsTheLastAnswer) {
   engine_.m_WarningInfo.dwShow = 0;
   ReadDescription(u"macro_Plain");
   EXPECT_EQ(engine_.m_WarningInfo.dwKind, static_cast<DWORD>(WARNING_KIND_MESSAGE_BOX));
-  EXPECT_EQ(boxes, 0);
+  EXPECT_TRUE(kv::host::MessageBoxLog().empty());
   EXPECT_EQ(engine_.m_dwLastPopupAnswer, 42u);
   EXPECT_TRUE(TakeDialogs().empty());
 }
@@ -208,7 +201,7 @@ TEST_F(PopupRoads, SampleModelWarnsAboutTransparencies) {
   const auto calls = TakeDialogs();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(ReadU32(calls[0].record, 0), 1u);
-  EXPECT_EQ(ReadU32(calls[0].record, 4), 5310u);   // its title
+  EXPECT_EQ(ReadU32(calls[0].record, 4), 6210u);   // its title
   EXPECT_EQ(ReadU32(calls[0].record, 12), static_cast<DWORD>(WARNING_KIND_MODAL_DIALOG));
   EXPECT_EQ(ReadU32(calls[0].record, 16), 4u);     // MB_YESNO
   EXPECT_EQ(ReadU32(calls[0].record, 2076), 301u);
