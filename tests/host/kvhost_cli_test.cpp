@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "host/kvhost_process.h"
+
 namespace {
 
 struct RunResult {
@@ -24,7 +26,7 @@ class KvhostTest : public testing::Test {
  protected:
   void SetUp() override {
     state_ = std::filesystem::path(testing::TempDir()) /
-             ("kvhost-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+             kvtest::UniqueStateName();
     std::filesystem::remove_all(state_);
   }
   void TearDown() override { std::filesystem::remove_all(state_); }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -12,6 +13,13 @@
 #include <string>
 
 namespace kvtest {
+
+// A state folder of this test alone: suite, test and process, since test programs of
+// several builds may run at once and test names repeat across suites.
+inline std::string UniqueStateName() {
+  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+  return std::string("kvhost-") + info->test_suite_name() + "." + info->name() + "-" + std::to_string(getpid());
+}
 
 struct KvhostRun {
   int exit_code = -1;
@@ -29,7 +37,7 @@ class KvhostProcess {
  public:
   KvhostProcess() {
     state_ = std::filesystem::path(testing::TempDir()) /
-             ("kvhost-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+             kvtest::UniqueStateName();
     std::filesystem::remove_all(state_);
   }
   ~KvhostProcess() { std::filesystem::remove_all(state_); }
