@@ -1,6 +1,7 @@
 // The macro executor: running the macros of a feature, one macro with its call pass, a
 // statement list, the switch rule and the call statement.
 #include "core/private_devmode.h"
+#include "core/sheet_objects.h"
 #include "platform/heap.h"
 #include "platform/lasterror.h"
 #include "platform/wstr.h"
@@ -38,6 +39,18 @@ DWORD CXmlRuleEngine::RunFeatureMacros(LPCWSTR pszFeature, LPCWSTR /*pszOption*/
     if (!GetXmlText(name.get(), &text) || text.Empty()) break;
     RunMacro(text.c_str(), nullptr, pParam);
   }
+  return 0;
+}
+
+DWORD CXmlRuleEngine::RunMediaTypeMacros(PageContext* pContext) {
+  if (!pContext) return 0;
+  auto* pHandler = static_cast<CFeatureUIHandler*>(pContext->apSlots[1]);
+  auto* pEngine = static_cast<CXmlRuleEngine*>(pContext->apSlots[4]);
+  if (!pHandler || !pEngine || !pEngine->m_bLoaded) return 0;
+  LPWSTR pszMediaType = nullptr;
+  if (pHandler->m_Utility.GetDriverSettingW(pHandler->m_pOemCUIPParam, u"MediaType", &pszMediaType) == kOptOk)
+    pEngine->RunFeatureMacros(u"MediaType", pszMediaType, pHandler->m_pOemCUIPParam);
+  if (pszMediaType) LocalFree(pszMediaType);
   return 0;
 }
 

@@ -10,6 +10,7 @@
 // the loaded flag first.
 #pragma once
 #include "core/driver_utility.h"
+#include "core/printer_info_block.h"
 #include "platform/oemdata.h"
 #include "rules/xml_group_tree.h"
 #include "rules/xml_helper.h"
@@ -101,6 +102,10 @@ class CXmlRuleEngine : public CHelperXml {
   // Runs the statement list of a macro, case or case_default element; an element with an
   // empty name or text ends it.
   DWORD ExecuteMacroStatements(IXMLDOMNode* pNode, POEMCUIPPARAM pParam);
+  // The macros of "MediaType" for its current option, read through the Paper/Quality
+  // context's feature-UI handler (slot 1) and its option tree; nothing unless the
+  // context's rule engine (slot 4) has its description loaded.
+  DWORD RunMediaTypeMacros(PageContext* pContext);
 
   // ---- Print-quality evaluator ---------------------------------------------------------
   // Reads the macros without touching a tree: their effect on the print-quality state

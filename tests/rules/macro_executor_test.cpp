@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/private_devmode.h"
+#include "core/sheet_objects.h"
 #include "platform/lasterror.h"
 #include "tests/rules/macro_test_support.h"
 
@@ -216,6 +217,28 @@ TEST_F(MacroExecutor, MacrosNestSixDeep) {
     EXPECT_EQ(Log().size(), 6 * once);
     EXPECT_EQ(engine_.m_wMacroDepth, 0);
   }
+}
+
+// The Paper/Quality context names the handler with the tree (slot 1) and the engine
+// (slot 4).
+TEST_F(MacroExecutor, MediaTypeMacrosThroughThePaperQualityContext) {
+  ASSERT_TRUE(Load(Description(Feature("MediaType", {"macro_Media"}),
+                               Macro("macro_Media", "<switch><name>MediaType</name><case><name>LABELS</name>"
+                                                    "<hide_option>Duplex.VERTICAL</hide_option></case></switch>"))));
+  CFeatureUIHandler handler;
+  PageContext context = {};
+  context.apSlots[1] = &handler;
+  context.apSlots[4] = &engine_;
+  Choose("MediaType", "LABELS");
+  engine_.RunMediaTypeMacros(&context);  // the handler holds no tree yet
+  EXPECT_FALSE(Hidden("Duplex", "VERTICAL"));
+  handler.m_pOemCUIPParam = param_;
+  engine_.m_bLoaded = 0;
+  engine_.RunMediaTypeMacros(&context);
+  EXPECT_FALSE(Hidden("Duplex", "VERTICAL"));
+  engine_.m_bLoaded = 1;
+  engine_.RunMediaTypeMacros(&context);
+  EXPECT_TRUE(Hidden("Duplex", "VERTICAL"));
 }
 
 TEST_F(MacroExecutor, SampleModelRunsTheRulesOfAMediaType) {
