@@ -1,0 +1,287 @@
+// The feature-UI handler: the object through which the tabs, both sheet callbacks and the
+// device query read and change printer features. It holds the sheet's single working
+// copy of the private device mode, the option tree it works on, a snapshot of the current
+// option of the features the tabs compare against, the slider dialog's state and a few
+// cached switches; its member functions are the feature rules.
+//
+// One handler lives in the plug-in object for the object's lifetime (the sheet's
+// handler); the sheet callbacks build short-lived ones that reach the sheet's data
+// through the tree's context record. The quick sets and the device query begin with a
+// complete handler, so every handler operation can be called on them.
+#pragma once
+#include "core/private_devmode.h"
+#include "core/ui_utility.h"
+#include "platform/compstui.h"
+#include "platform/oemdata.h"
+
+class CXmlRuleEngine;
+class COemUIPlugin;
+struct PrinterInfoBlock;
+
+// One record of the colour-adjustment list: a group (kind 1), a setting (kind 2) or one
+// of its choices (kind 3), zero-filled when allocated.
+struct ColorAdjustItem {
+  DWORD dwKind;
+  LONG lValue;          // kind 2: the setting's option index among the real choices; else -1
+  WCHAR szName[80];     // kinds 1 and 2: the keyword's name part; kind 3: the option keyword
+  WCHAR szText[256];    // kind 3: the choice's display text
+  DWORD dwParamA;
+  DWORD dwParamB;
+  WCHAR szParamC[80];
+  ColorAdjustItem* pNext;
+  ColorAdjustItem* pPrev;
+};
+static_assert(sizeof(ColorAdjustItem) == 864 && offsetof(ColorAdjustItem, szName) == 8 &&
+                  offsetof(ColorAdjustItem, szText) == 168 && offsetof(ColorAdjustItem, dwParamA) == 680 &&
+                  offsetof(ColorAdjustItem, szParamC) == 688 && offsetof(ColorAdjustItem, pNext) == 848 &&
+                  offsetof(ColorAdjustItem, pPrev) == 856,
+              "ColorAdjustItem layout");
+
+// The value a colour-adjustment record had at the last snapshot, one cell per record in
+// the same order.
+struct ColorAdjustValue {
+  LONG lValue;
+  ColorAdjustValue* pNext;
+};
+
+// The slider control of the slider dialog as it is created over its placeholder.
+struct SliderControlInfo {
+  HWND hPlaceholder;
+  HWND hSlider;  // the created trackbar
+  DWORD dwControlId;
+  LONG lMinimum;
+  LONG lMaximum;
+  LONG lPosition;
+  LONG lTickFrequency;
+  HWND hInsertAfter;  // the window the trackbar follows in the tab order
+};
+static_assert(sizeof(SliderControlInfo) == 48 && offsetof(SliderControlInfo, hInsertAfter) == 40,
+              "SliderControlInfo layout");
+
+// What the document tree's OEMCUIPPARAM.pOEMUserData points to.
+struct DocumentTreeContext {
+  class CFeatureUIHandler* pHandler;
+  PrinterInfoBlock* pPrinterInfo;
+  CXmlRuleEngine* pRuleEngine;
+  PrivateDevMode* pWorking;
+  COemUIPlugin* pPlugin;
+};
+static_assert(sizeof(DocumentTreeContext) == 40, "DocumentTreeContext layout");
+
+// What the device tree's OEMCUIPPARAM.pOEMUserData points to.
+struct DeviceTreeContext {
+  HMODULE hResourceModule;
+  WCHAR szHelpFile[256];
+  class CFeatureUIHandler* pHandler;
+  COemUIPlugin* pPlugin;
+};
+static_assert(offsetof(DeviceTreeContext, pHandler) == 520 && sizeof(DeviceTreeContext) == 536,
+              "DeviceTreeContext layout");
+
+// Actions of SyncFeatureControl.
+inline constexpr DWORD kSyncHide = 0;
+inline constexpr DWORD kSyncFill = 1;
+inline constexpr DWORD kSyncShow = 2;
+inline constexpr DWORD kSyncWriteBack = 3;
+inline constexpr DWORD kSyncCompare = 4;
+inline constexpr DWORD kSyncFillUnconstrained = 5;
+inline constexpr DWORD kSyncHelp = 6;
+
+// Results of SyncFeatureControl beside the option-item layer's codes.
+inline constexpr DWORD kSyncNoMatchingOption = 3;  // the control's text names no option
+inline constexpr DWORD kSyncOtherShown = 6;        // the current option is not listed
+inline constexpr DWORD kSyncControlHidden = 10;    // only the help pseudo-option and at most one other
+
+// The pseudo-option some features carry last: it holds the feature's help index.
+inline constexpr WCHAR kHelpIndexOption[] = u"HelpIndex";
+
+// The icon drawn beside constrained list entries, a resource of this module.
+inline constexpr WORD kWarningIconId = 151;
+
+class CFeatureUIHandler {
+ public:
+  CFeatureUIHandler();
+  ~CFeatureUIHandler();
+  CFeatureUIHandler(const CFeatureUIHandler&) = delete;
+  CFeatureUIHandler& operator=(const CFeatureUIHandler&) = delete;
+
+  // Seeds the enumerations of the tree's stored private device mode from the model's
+  // features; 0 without a tree or stored private device mode.
+  BOOL InitDevmodeEnums();
+
+  // The feature's current option keyword's position in the table (exact comparison);
+  // FALSE when the feature has no setting or the keyword is not in the table.
+  BOOL FindOptionInTable(LPCWSTR pszFeature, const LPCWSTR* ppszTable, DWORD cTable, LPDWORD pdwIndex);
+
+  // Binds one control of a tab to one feature, named by its public id when that is not 0,
+  // else by its keyword. *pHelpIndex is -1 unless action 6 writes it.
+  DWORD SyncFeatureControl(BYTE dmPubId, LPCWSTR pszFeature, HWND hControl, LPDWORD pbChanged, DWORD dwAction,
+                           BOOL bCheckBox, LONG lReference, LPLONG pHelpIndex);
+
+  // Refreshes the selection snapshot and the colour-adjustment values, then commits the
+  // working copy.
+  void SnapshotFeatureSelections();
+  // Copies the working copy's layout fields into the tree's stored private device mode.
+  void CommitWorkingDevmode();
+  // Makes the working copy's fit-to-paper size one the printer offers without conflict.
+  void ValidateFormSelection();
+  // Appends a record at the tail of the colour-adjustment list; the handler owns it.
+  void AppendListRecord(ColorAdjustItem* pRecord);
+
+  // ---- Job-retention constraints -------------------------------------------------
+  // Reads the model's job-retention constraints into the stored private device mode;
+  // 0 without a tree, stored private device mode or readable JRConstraints list.
+  BOOL ReadJobRetentionConstraints();
+  // Sets the hard-disk, retention and memory fields of the stored private device mode.
+  void CheckJobRetentionAvailable();
+
+  // ---- Small rules -----------------------------------------------------------------
+  // The collate rule: 0 when the printer cannot collate, else the value unchanged. The
+  // first call with a tree reads the printer's collate support once and shows or hides
+  // the collate check box of the copies item to match.
+  WORD ApplyCollateSupport(WORD wCollate);
+
+  // ---- Rules of other families the handler's own operations need ----------------------
+  // A duplex unit is installed and not switched off for the printer.
+  BOOL IsDuplexUnitAvailable(BOOL bUpdate);
+  // Manual duplex is installed and can be used with this printer's spooling.
+  BOOL IsManualDuplexAvailable();
+  // The paper-change rule of poster printing and pages per sheet.
+  void ApplyPosterPrintingRules(PrivateDevMode* pWorking, PrinterInfoBlock* pPrinterInfo);
+
+  // ---- Helpers -----------------------------------------------------------------------
+  // The tree's stored private device mode, null without a tree.
+  PrivateDevMode* StoredDevMode() const;
+  // The keyword of a feature that the PostScript core driver names differently, for the
+  // current page-description language.
+  LPCWSTR FeatureKeyword(LPCWSTR pszKeyword) const;
+
+  // ---- Fields, in the order of the record ----------------------------------------------
+  CUIUtility m_Utility;                 // its resource module is copied in by the owner
+  DWORD m_bTrayTableChanged = 0;
+  DWORD m_bMediaTypeItemHidden = 0;
+  LONG m_iHighestTabShown = -1;
+  DWORD m_bRightToLeft = 0;
+  POEMCUIPPARAM m_pOemCUIPParam = nullptr;     // the option tree; every operation needs it
+  ColorAdjustItem* m_pHueWiseHead = nullptr;
+  ColorAdjustItem* m_pHueWiseTail = nullptr;
+  DWORD m_dwPdl = 0;                    // dwPdlType of the private device mode
+  WCHAR m_szHelpFile[256] = {};
+  HICON m_hWarningIcon = nullptr;
+  INT m_iBookletIndex = 0;
+
+  // Option indexes saved when the document tree is built, restored when the core driver
+  // reverts its items.
+  struct RevertibleSelections {
+    LONG economode;
+    LONG printFinish;
+    LONG emulateTonerlineMargins;
+    LONG symmetricMargins;
+    LONG cmykInks;
+    LONG color;
+    LONG outputBin;
+    LONG stapling;
+    LONG maximumDetail;
+  } m_Revertible = {};
+  LONG m_lMaximumDetail = 0;
+  LONG m_lOptimizeForSaved = 1;
+  LONG m_lOptimizeFor = 1;
+
+  PrivateDevMode m_Working = {};        // the sheet handler's own working copy
+
+  // The selection snapshot: the option index of each feature when it was last taken.
+  struct FeatureSnapshot {
+    LONG printQualityGroup;
+    LONG printFinish;
+    LONG economode;
+    LONG outputBin;
+    LONG stapling;
+    LONG saveRollPaper;
+    LONG disableAutoCutter;
+    LONG autorotate;
+    LONG punching;
+    LONG folding;
+    LONG imageShift;
+    LONG redEyeReduction;
+    LONG sharpSense;
+    LONG inputColorSpace;
+    LONG sharpness;
+    LONG smoothing;
+    LONG contrast;
+    LONG digitalFlash;
+    LONG emulateTonerlineMargins;
+    LONG symmetricMargins;
+    LONG autoDuplexScaling;
+    LONG cmykInks;
+    LONG printInGrayScale;
+    LONG rgbColor;
+    LONG accountingTabDisplay;
+    LONG marginType;
+    LONG minimizeMargins;
+    LONG printPreview;
+    LONG centerOnPage;
+    LONG mirrorPrint;
+    LONG intent;
+    LONG installedPrintCartridges;
+    LONG cmyk;
+    LONG rgb;
+  } m_Snapshot = {};
+
+  CUIUtility m_SliderUtility;
+  // Dialog, slider placeholder, group box, "less" label, "more" label, OK, Cancel.
+  HWND m_ahSliderWindows[7] = {};
+  SliderControlInfo m_SliderControl = {};
+  LPWSTR* m_ppszSliderOptions = nullptr;
+  DWORD m_cSliderOptions = 0;
+
+  LONG m_lDryTime = 0;
+  LONG m_lInkVolume = 0;
+  LONG m_lEmulatedPrinters = 0;
+  LONG m_lOverSpray = 0;
+  LONG m_lFaceControl = 0;
+  LONG m_lRedEyeSaved = 0;
+  LONG m_lSharpSenseSaved = 0;
+  LONG m_lBorderlessPhoto = 0;
+  LONG m_lBorderlessAutoFit = 0;
+  LONG m_lQuietPrinting = 0;
+  LONG m_lBorderlessPhotoSaved = 0;
+  LONG m_lBorderlessAutoFitSaved = 0;
+  DWORD m_dwAutoOffChanged = 0;
+  LONG m_lPosterPrinting = 0;
+  LONG m_lPosterOption = 0;
+  LONG m_lFormSelection = 0;
+  LONG m_lUseAutoDuplexUnit = 0;
+  ColorAdjustValue* m_pHueWiseValues = nullptr;
+
+  PrivateDevMode* m_pWorking = nullptr;  // the working copy the operations use
+  DWORD m_dwVersionCaptionAdded = 0;
+  LPDWORD m_pdwSavedSelections1 = nullptr;
+  LPDWORD m_pdwSavedSelections2 = nullptr;
+  DWORD m_dwDuplexCacheRead = 0;
+  DWORD m_dwDuplexAllowed = 1;
+  DWORD m_dwJobRetentionCacheRead = 0;
+  DWORD m_dwJobRetentionAllowed = 0;
+  DWORD m_bExtensionTakeover = 0;
+  DWORD m_dwUpdateNowPending = 0;
+  DWORD m_dwColourDisabled = 0;
+  DWORD m_dwCollateCacheRead = 0;
+  DWORD m_dwCollateUnsupported = 0;
+  CXmlRuleEngine* m_pRuleEngine = nullptr;
+  DWORD m_dwAutoDuplexScalingChosen = 0;
+  LONG m_lAutoDuplexScaling = 0;
+  DWORD m_dwSymmetricChosen = 0;
+  LONG m_lSymmetric = 0;
+  DWORD m_dwMinimizeChosen = 0;
+  LONG m_lMinimize = 0;
+  DWORD m_dwEmulateOffered = 0;
+  DWORD m_dwSymmetricOffered = 0;
+  DWORD m_dwMinimizeOffered = 0;
+  DWORD m_dwManualDuplexRuleSwitch = 0;
+
+ private:
+  // The feature's item, by public id when that is not 0, else by keyword.
+  POPTITEM FindFeatureItem(BYTE dmPubId, LPCWSTR pszFeature);
+  DWORD FillFeatureList(BYTE dmPubId, LPCWSTR pszFeature, POPTITEM pItem, HWND hControl, bool bSkipMarked);
+  DWORD ShowFeatureInList(POPTITEM pItem, HWND hControl);
+  void FreeColorAdjustList();
+};
