@@ -5,11 +5,16 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/host/paths.h"
+#include "platform/host/registry.h"
+#include "platform/host/spooler.h"
 #include "platform/host/ui.h"
 #include "platform/windows.h"
 #include "printcore/core_driver.h"
@@ -127,17 +132,70 @@ class HandlerTest : public ::testing::Test {
     tree_.reset();
     kv::host::ResetUi();
     TestControl::Forget();
+    if (printer_) {
+      ClosePrinter(printer_);
+      kv::host::ResetSpooler();
+      kv::host::UseInMemoryRegistry();
+      std::error_code ec;
+      std::filesystem::remove_all(state_, ec);
+    }
+  }
+
+  // A printer in a scratch spooler, whose handle the tree hands to the handler.
+  HANDLE AddPrinter() {
+    char tmpl[] = "/tmp/kvhandler-XXXXXX";
+    state_ = mkdtemp(tmpl) ? tmpl : "";
+    kv::host::SetStateDirectory(state_);
+    kv::host::UseInMemoryRegistry();
+    kv::host::ResetSpooler();
+    kv::host::DriverSpec d;
+    d.name = u"KV Test Driver";
+    d.driver_file = u"UNIDRV.DLL";
+    d.config_file = u"UNIDRVUI.DLL";
+    d.data_file = u"KVTEST.GPD";
+    d.dependent_files = {u"KVDRVUI.DLL"};
+    EXPECT_TRUE(kv::host::AddDriver(d, ""));
+    kv::host::PrinterSpec p;
+    p.name = u"KV Test Printer";
+    p.driver = d.name;
+    std::string error;
+    EXPECT_TRUE(kv::host::AddPrinter(p, &error)) << error;
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    EXPECT_TRUE(OpenPrinterW(p.name.c_str(), &printer_, &defaults));
+    return printer_;
+  }
+  void SetDword(LPCWSTR name, DWORD value) {
+    ASSERT_EQ(SetPrinterDataW(printer_, name, REG_DWORD, reinterpret_cast<LPBYTE>(&value), sizeof(value)),
+              static_cast<DWORD>(ERROR_SUCCESS));
+  }
+  void RemoveData(LPCWSTR name) { DeletePrinterDataW(printer_, name); }
+
+  // Selects an option of a feature in the driver's current settings, before a tree opens.
+  static void Choose(kv::printcore::CoreDriver& driver, const char* feature, const char* option) {
+    const auto& desc = driver.description();
+    int f = desc.FindFeature(feature);
+    ASSERT_GE(f, 0) << feature;
+    const auto& options = desc.features[static_cast<size_t>(f)].options;
+    for (size_t o = 0; o < options.size(); ++o)
+      if (kv::printcore::KeywordEquals(options[o].keyword, option)) {
+        ASSERT_TRUE(driver.settings().Set(f, static_cast<int>(o)));
+        return;
+      }
+    FAIL() << feature << "." << option;
   }
 
   // Opens the document tree of the driver with the test's stored block and binds the
   // handler to it, as the option-tree set-up does for the sheet's handler.
-  void Open(std::shared_ptr<kv::printcore::CoreDriver> driver, kv::printcore::TreeOptions options = {}) {
+  void Open(std::shared_ptr<kv::printcore::CoreDriver> driver, kv::printcore::TreeOptions options = {},
+            kv::printcore::TreeKind kind = kv::printcore::TreeKind::Document) {
     driver_ = std::move(driver);
+    if (!options.printer) options.printer = printer_;
     stored_.dmHeader.dwSize = sizeof(PrivateDevMode);
     stored_.iPrintQualityGroup = -1;
     options.pluginDevmode = &stored_;
     if (!options.publicDevmode) options.publicDevmode = &public_;
-    tree_ = driver_->OpenTree(kv::printcore::TreeKind::Document, options);
+    tree_.reset();
+    tree_ = driver_->OpenTree(kind, options);
     handler_.m_pOemCUIPParam = tree_->param();
     handler_.m_pWorking = &handler_.m_Working;
     driver_->ClearNotifications();
@@ -171,6 +229,8 @@ class HandlerTest : public ::testing::Test {
   PrivateDevMode stored_{};
   DEVMODEW public_{};
   CFeatureUIHandler handler_;
+  HANDLE printer_ = nullptr;
+  std::string state_;
 };
 
 }  // namespace handlertest
