@@ -10,6 +10,7 @@
 // complete handler, so every handler operation can be called on them.
 #pragma once
 #include "core/private_devmode.h"
+#include "core/slider_control.h"
 #include "core/ui_utility.h"
 #include "platform/compstui.h"
 #include "platform/oemdata.h"
@@ -43,20 +44,6 @@ struct ColorAdjustValue {
   LONG lValue;
   ColorAdjustValue* pNext;
 };
-
-// The slider control of the slider dialog as it is created over its placeholder.
-struct SliderControlInfo {
-  HWND hPlaceholder;
-  HWND hSlider;  // the created trackbar
-  DWORD dwControlId;
-  LONG lMinimum;
-  LONG lMaximum;
-  LONG lPosition;
-  LONG lTickFrequency;
-  HWND hInsertAfter;  // the window the trackbar follows in the tab order
-};
-static_assert(sizeof(SliderControlInfo) == 48 && offsetof(SliderControlInfo, hInsertAfter) == 40,
-              "SliderControlInfo layout");
 
 // What the document tree's OEMCUIPPARAM.pOEMUserData points to.
 struct DocumentTreeContext {
@@ -230,7 +217,7 @@ class CFeatureUIHandler {
   CUIUtility m_SliderUtility;
   // Dialog, slider placeholder, group box, "less" label, "more" label, OK, Cancel.
   HWND m_ahSliderWindows[7] = {};
-  SliderControlInfo m_SliderControl = {};
+  SliderControlRecord m_SliderControl = {};
   LPWSTR* m_ppszSliderOptions = nullptr;
   DWORD m_cSliderOptions = 0;
 
@@ -257,7 +244,7 @@ class CFeatureUIHandler {
   DWORD m_dwVersionCaptionAdded = 0;
   LPDWORD m_pdwSavedSelections1 = nullptr;
   LPDWORD m_pdwSavedSelections2 = nullptr;
-  DWORD m_dwDuplexCacheRead = 0;
+  DWORD m_dwDuplexCacheRead = 0;  // 1 "TarnDisableDuplex" read, 2 looked for and missing
   DWORD m_dwDuplexAllowed = 1;
   DWORD m_dwJobRetentionCacheRead = 0;
   DWORD m_dwJobRetentionAllowed = 0;

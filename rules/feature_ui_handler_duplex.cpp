@@ -1,4 +1,5 @@
 // Which roads to two-sided printing the printer offers: its duplex unit and manual duplex.
+#include "core/printer_access.h"
 #include "platform/heap.h"
 #include "platform/procinfo.h"
 #include "rules/feature_ui_handler.h"
@@ -21,15 +22,6 @@ bool IsWindows2000OrEarlier() {
   if (info.dwPlatformId == VER_PLATFORM_WIN32_NT)
     return info.dwMajorVersion < 5 || (info.dwMajorVersion == 5 && info.dwMinorVersion == 0);
   return info.dwPlatformId < 3;
-}
-
-bool IsLocalPrinter(CDriverUtility& utility, HANDLE hPrinter) {
-  LPBYTE pInfo = nullptr;
-  if (!utility.GetPrinterInfo2(hPrinter, &pInfo)) return false;
-  auto* p = reinterpret_cast<PRINTER_INFO_2W*>(pInfo);
-  bool local = !p->pServerName || !p->pServerName[0];
-  LocalFree(pInfo);
-  return local;
 }
 
 }  // namespace
@@ -90,7 +82,7 @@ BOOL CFeatureUIHandler::IsManualDuplexAvailable() {
     const bool modal = kv_wcsicmp(pszSetting, u"Modal") == 0;
     LocalFree(pszSetting);
     // A modal prompt cannot reach the user from a printer shared by a server.
-    if (modal && !IsLocalPrinter(m_Utility, m_pOemCUIPParam->hPrinter)) return FALSE;
+    if (modal && !IsLocalPrinter(m_pOemCUIPParam->hPrinter)) return FALSE;
   }
   return TRUE;
 }
