@@ -1,5 +1,7 @@
 #include "core/plugin_seams.h"
 
+#include "core/feature_rule_file.h"
+
 namespace {
 
 LONG NoCommonUIProp(COemUIPlugin*, DWORD, POEMCUIPPARAM) { return 0; }
@@ -9,7 +11,6 @@ HRESULT NoDeviceSheets(COemUIPlugin*, PPROPSHEETUI_INFO, LPARAM) { return E_FAIL
 // An event with nothing to do has been handled.
 LONG NoPrinterEventWork(COemUIPlugin*, PWSTR, INT, DWORD, LPARAM) { return 1; }
 HRESULT NoDocumentEventWork(COemUIPlugin*, HANDLE, HDC, INT, ULONG, PVOID, ULONG, PVOID, PINT) { return E_NOTIMPL; }
-BOOL NoRuleFile(COemUIPlugin*) { return FALSE; }
 void NoMacros(COemUIPlugin*, LPCWSTR) {}
 INT_PTR NoFontInstallerDialog(HWND, WORD, FontInstallerContext*) { return -1; }
 void NoPrintProcessorCheck(COemUIPlugin*, LPCWSTR) {}
@@ -30,7 +31,7 @@ constexpr PluginSeams kDefaultSeams = {
     .DevicePropertySheets = NoDeviceSheets,
     .HandlePrinterEvent = NoPrinterEventWork,
     .HandleDocumentEvent = NoDocumentEventWork,
-    .LoadFeatureRuleFile = NoRuleFile,
+    .LoadFeatureRuleFile = LoadFeatureRuleFile,
     .RunFeatureMacros = NoMacros,
     .ShowFontInstallerDialog = NoFontInstallerDialog,
     .CheckPrintProcessor = NoPrintProcessorCheck,
