@@ -4,10 +4,12 @@
 #include "platform/heap.h"
 #include "platform/winuser.h"
 #include "platform/wstr.h"
+#include "resource.h"
 
 CFeatureUIHandler::CFeatureUIHandler() {
   m_Snapshot.autoDuplexScaling = 1;
-  m_hWarningIcon = LoadIconW(g_hModule, MAKEINTRESOURCEW(kWarningIconId));
+  // Drawn beside constrained list entries.
+  m_hWarningIcon = LoadIconW(g_hModule, MAKEINTRESOURCEW(IDI_CONSTRAINT_WARNING));
 }
 
 CFeatureUIHandler::~CFeatureUIHandler() {

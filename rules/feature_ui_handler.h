@@ -82,9 +82,6 @@ inline constexpr DWORD kSyncControlHidden = 10;    // only the help pseudo-optio
 // The pseudo-option some features carry last: it holds the feature's help index.
 inline constexpr WCHAR kHelpIndexOption[] = u"HelpIndex";
 
-// The icon drawn beside constrained list entries, a resource of this module.
-inline constexpr WORD kWarningIconId = 151;
-
 class CFeatureUIHandler {
  public:
   CFeatureUIHandler();
