@@ -4,10 +4,9 @@
 #include "platform/procinfo.h"
 #include "platform/winuser.h"
 #include "platform/wstr.h"
+#include "resource.h"
 
 namespace {
-
-constexpr UINT kIdsUIFontName = 881;
 
 // Primary languages whose users read the interface in the system's message font.
 constexpr WORD kLangChinese = 0x04;
@@ -44,5 +43,5 @@ void CUIUtility::GetUIFontName(LPWSTR pszFaceName) {
     return;
   }
   WCHAR face[kResStringChars] = {};
-  CopyFaceName(pszFaceName, LoadResString(this, kIdsUIFontName, face) ? face : u"Arial");
+  CopyFaceName(pszFaceName, LoadResString(this, IDS_UI_FONT_FACE, face) ? face : u"Arial");
 }

@@ -11,10 +11,10 @@
 #include "platform/registry.h"
 #include "platform/winspool.h"
 #include "platform/wstr.h"
+#include "resource.h"
 
 namespace {
 
-constexpr UINT kIdsAutomaticJobName = 3058;
 constexpr WCHAR kAutomaticJobName[] = u"<Automatic>";
 
 // The data types a server's print processor offers; 0 for a local printer.
@@ -106,7 +106,7 @@ void InitWorkingDevMode(COemUIPlugin* pPlugin) {
   CopyDevModeOptionGroup(pUtility, pWorking, pPublic, pStored);
   if (!pStored->szJobName[0]) {
     WCHAR name[kResStringChars] = {};
-    if (LoadResString(pUtility, kIdsAutomaticJobName, name) == 0) kv_wcscpy(name, kAutomaticJobName);
+    if (LoadResString(pUtility, IDS_JS_AUTOMATIC_NAME, name) == 0) kv_wcscpy(name, kAutomaticJobName);
     kv_wcsncpy(pStored->szJobName, name, 256);
     pStored->szJobName[256] = 0;
   }

@@ -5,6 +5,7 @@
 #include "core/resource_strings.h"
 #include "platform/heap.h"
 #include "platform/wstr.h"
+#include "resource.h"
 #include "rules/feature_ui_handler.h"
 
 namespace {
@@ -22,7 +23,6 @@ constexpr DWORD Count(const LPCWSTR (&)[N]) {
   return static_cast<DWORD>(N);
 }
 
-constexpr UINT kIdsNone = 874;
 constexpr WCHAR kNoneText[] = u" [none]";
 
 // Features of the selection snapshot, with the PostScript core driver's keyword where it
@@ -125,7 +125,7 @@ BOOL CFeatureUIHandler::InitDevmodeEnums() {
     // A block seen for the first time gets the interface's watermark font and no watermark.
     m_Utility.GetUIFontName(pStored->szWatermarkFont);
     WCHAR none[kResStringChars] = {};
-    if (LoadResString(&m_Utility, kIdsNone, none) == 0) kv_wcscpy(none, kNoneText);
+    if (LoadResString(&m_Utility, IDS_NONE_MARK, none) == 0) kv_wcscpy(none, kNoneText);
     kv_wcsncpy(pStored->szWatermarkName, none, 255);
     pStored->szWatermarkName[255] = 0;
     kv_wcsncpy(pStored->szWatermarkText, none, 255);

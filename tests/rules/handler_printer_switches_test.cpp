@@ -1,5 +1,6 @@
 // Printer data switches of the device family that the handler's rules follow: collation
 // support, the duplex unit and manual duplex.
+#include "platform/host/process.h"
 #include "tests/rules/handler_fixture.h"
 
 namespace handlertest {
@@ -135,6 +136,25 @@ TEST_F(PrinterSwitchTest, ManualDuplexNeedsTheOptionAndHostSideProcessing) {
     EXPECT_EQ(handler_.IsManualDuplexAvailable(), c.answer);
   }
   EXPECT_FALSE(CFeatureUIHandler().IsManualDuplexAvailable());
+}
+
+TEST_F(PrinterSwitchTest, ManualDuplexUnderPostScriptNeedsALaterSystemThanWindows2000) {
+  struct Case {
+    DWORD major, minor;
+    DWORD pdl;
+    BOOL answer;
+  } cases[] = {
+      {5, 0, kPdlPostScript, FALSE}, {4, 0, kPdlPostScript, FALSE}, {5, 1, kPdlPostScript, TRUE},
+      {10, 0, kPdlPostScript, TRUE}, {5, 0, kPdlPcl6, TRUE},
+  };
+  for (const Case& c : cases) {
+    kv::host::SetOsVersion(c.major, c.minor, 1000);
+    Open(DriverFromText(GpdFeature("ManualDuplex", {"INSTALLED"})));
+    stored_.dwSpoolPath = kSpoolEmfKvprproc;
+    handler_.m_dwPdl = c.pdl;
+    EXPECT_EQ(handler_.IsManualDuplexAvailable(), c.answer) << c.major << "." << c.minor << " " << c.pdl;
+  }
+  kv::host::ResetProcessFacts();
 }
 
 }  // namespace
