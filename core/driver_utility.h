@@ -51,6 +51,9 @@ inline constexpr DWORD kOptNoSuchName = 10;
 // The plug-in's own Page Order item among pOEMOptItems.
 inline constexpr BYTE kOemItemPageOrder = 0x68;
 
+// The job name's buffer, in characters with the terminator.
+inline constexpr DWORD kCchJobName = 17;
+
 // The size of the print-time display request handed to KVEVTLIB.
 inline constexpr DWORD kDisplayDialogRequestSize = 1072;
 
@@ -127,6 +130,39 @@ class CDriverUtility {
   // Hands the 1072-byte request to VDisplayDialog of KVEVTLIB when its five values
   // after the two paths are all non-zero.
   void ShowDisplayDialog(HANDLE hPrinter, LPBYTE pRequest, HMODULE hEventLibrary);
+
+  // ---- Job text, machine keys and help ---------------------------------------------
+  // The job name of a document title into pszName (kCchJobName characters): the title
+  // without a known application prefix, a long rest without its folders, cut to 16
+  // characters and made safe for PJL; an empty result becomes the job's submission
+  // date and time, and failing that "UNTITLED".
+  void BuildJobNameFromTitle(HANDLE hPrinter, DWORD dwJobId, LPCWSTR pszTitle, LPWSTR pszName,
+                             LPCWSTR pszEncoding);
+  // Replaces in place, by "~", every character the printer's job language cannot take in
+  // the encoding ("UTF8", "8bitEncoding", anything else 7-bit). A text left of nothing
+  // but "~" becomes empty. TRUE when anything was replaced.
+  BOOL EncodePjlJobText(LPWSTR pszText, LPCWSTR pszEncoding);
+  // The user's short date with one-digit parts padded, as "pp/pp/rest", in a new
+  // local-heap string; FALSE (and null) when the date cannot be formatted.
+  BOOL FormatPaddedDate(const SYSTEMTIME* pTime, LPWSTR* ppszDate);
+  // Finds the address of the device's embedded web server from the printer's port and
+  // keeps it in printer data "KVEWSIPAddress" ("address,flag"); a file or local port
+  // removes it.
+  void GetEwsIpAddress(POEMCUIPPARAM pParam);
+  BOOL IsEwsAddressUsable(HANDLE hPrinter);
+  // Asks an LPT or USB device for its serial number with an empty raw job and records
+  // the driver's name and version, as the feature "KVDriverData" asks.
+  void QueryDeviceSerialNumber(POEMCUIPPARAM pParam);
+  void WriteDriverNameAndVersion(POEMCUIPPARAM pParam);
+  // Copies "DefaultIniFile" and "ToolboxPath" between the maker's machine keys and the
+  // printer's data: into the data for a local printer, out of it for a remote one.
+  void GetToolboxPaths(HANDLE hPrinter);
+  BOOL IsToolboxInstalled(HANDLE hPrinter);
+  // The product help program of the Printing Shortcuts (tab code 9) and Paper/Quality
+  // (7) tabs.
+  BOOL GetProductHelpKeyPath(POEMCUIPPARAM pParam, LPWSTR pszPath);
+  BOOL IsProductHelpAvailable(POEMCUIPPARAM pParam, DWORD dwTabCode);
+  BOOL LaunchProductHelp(POEMCUIPPARAM pParam, DWORD dwTabCode);
 
   // ---- Option-item access layer ------------------------------------------------------
   // Every operation answers kOptBadArgument without a parameter block, its poemuiobj or
