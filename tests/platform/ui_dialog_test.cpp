@@ -264,6 +264,7 @@ TEST_F(UiDialogTest, EnterEscapeTabAndCloseAsTheDialogManagerHandlesThem) {
   EXPECT_EQ(commands(), (Commands{click(IDOK, ok)}));
 
   SetFocus(cancel);  // a focused push button takes Enter
+  Journal::Take();   // the edit's EN_KILLFOCUS
   kv::host::PressEnter(d);
   EXPECT_EQ(commands(), (Commands{click(IDCANCEL, cancel)}));
 

@@ -22,6 +22,8 @@
 #include "platform/winspool.h"
 #include "platform/styles.h"
 #include "platform/winuser.h"
+#include "platform/winctrl.h"
+#include "platform/commctrl.h"
 #include "platform/compstui.h"
 #include "platform/devmode.h"
 #include "platform/oemdata.h"

@@ -232,6 +232,7 @@ BOOL UnregisterClassW(LPCWSTR name, HINSTANCE instance) {
 }
 
 BOOL GetClassInfoExW(HINSTANCE instance, LPCWSTR name, LPWNDCLASSEXW wc) {
+  EnsureInstalled();  // the system's classes are there before any window is
   if (!wc) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
