@@ -9,10 +9,12 @@
 //   (WM_LBUTTONDOWN / WM_LBUTTONUP: a static with SS_NOTIFY sends STN_CLICKED).
 // - ChooseEntry: a combo box, extended combo box or list box entry, by index or by
 //   its whole text without regard to case. A drop-down combo box is dropped first
-//   (CBN_DROPDOWN, so that a parent that fills the list then is obeyed), then the
-//   selection is set and CBN_SELCHANGE, CBN_CLOSEUP and CBN_SELENDOK follow; a
-//   simple one sends CBN_SELCHANGE and CBN_SELENDOK; a list box sends LBN_SELCHANGE
-//   when it has LBS_NOTIFY (a multiple-selection list box toggles the entry).
+//   (it takes the focus, then CBN_DROPDOWN, so that a parent that fills the list then
+//   is obeyed; the entry is looked up after that), then the selection is set and
+//   CBN_SELCHANGE, CBN_SELENDOK and CBN_CLOSEUP follow (CBN_SELENDCANCEL and
+//   CBN_CLOSEUP when there is no such entry); a simple one sends CBN_SELENDOK and
+//   CBN_SELCHANGE; a list box sends LBN_SELCHANGE when it has LBS_NOTIFY (a
+//   multiple-selection list box toggles the entry).
 // - TypeText: the edit (or a combo box's edit) takes the focus, all its text is
 //   selected when replace is set, and each character goes as WM_CHAR (so ES_NUMBER,
 //   the limit and read-only edits refuse what they refuse).
