@@ -1,5 +1,7 @@
 // Tree views: insertion, navigation, items, selection and expansion with their
 // notifications, deletion, and a user's click.
+#include <cstring>
+
 #include "tests/platform/controls_test_support.h"
 
 namespace {
@@ -226,7 +228,7 @@ TEST_F(ControlsTreeTest, ScrollingKeepsTheFirstVisibleItemWithinReach) {
   Send(IDC_TREE, WM_VSCROLL, SB_TOP);
   EXPECT_EQ(Next(TVGN_FIRSTVISIBLE), items[0]);
   RECT r{};
-  *reinterpret_cast<HTREEITEM*>(&r) = items[2];
+  std::memcpy(&r, &items[2], sizeof(HTREEITEM));  // the item travels in the rectangle
   ASSERT_TRUE(Send(IDC_TREE, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&r)));
   EXPECT_EQ(r.top, 2 * 16);
 }
