@@ -55,6 +55,31 @@ struct _OEMCUIPPARAM {
   OEMCUIPCALLBACK OEMCUIPCallback;
 };
 
+// What a plug-in's DocumentPropertySheets and DevicePropertySheets find at
+// PROPSHEETUI_INFO.lParamInit: the sheet's user-interface object, printer and device
+// modes (of the document sheet; the printer's current ones for the device sheet), the
+// heap of the sheet's option tree, and a slot for the plug-in's own data.
+typedef struct _OEMUIPSPARAM {
+  DWORD cbSize;
+  POEMUIOBJ poemuiobj;
+  HANDLE hPrinter;
+  PWSTR pPrinterName;
+  HANDLE hModule;
+  HANDLE hOEMHeap;
+  PDEVMODEW pPublicDM;
+  PVOID pOEMDM;
+  PVOID pOEMUserData;
+  DWORD dwFlags;
+  PVOID pOemEntry;
+} OEMUIPSPARAM, *POEMUIPSPARAM;
+static_assert(sizeof(OEMUIPSPARAM) == 88 && offsetof(OEMUIPSPARAM, poemuiobj) == 8 &&
+                  offsetof(OEMUIPSPARAM, hPrinter) == 16 && offsetof(OEMUIPSPARAM, pPrinterName) == 24 &&
+                  offsetof(OEMUIPSPARAM, hModule) == 32 && offsetof(OEMUIPSPARAM, hOEMHeap) == 40 &&
+                  offsetof(OEMUIPSPARAM, pPublicDM) == 48 && offsetof(OEMUIPSPARAM, pOEMDM) == 56 &&
+                  offsetof(OEMUIPSPARAM, pOEMUserData) == 64 && offsetof(OEMUIPSPARAM, dwFlags) == 72 &&
+                  offsetof(OEMUIPSPARAM, pOemEntry) == 80,
+              "OEMUIPSPARAM layout");
+
 // What a driver option item's UserData points to; pKeyWordName is the feature's 8-bit
 // keyword, null for items that stand for no feature of the printer description.
 typedef struct _USERDATA {
