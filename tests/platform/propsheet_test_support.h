@@ -33,7 +33,7 @@ struct TestPage {
   LRESULT apply = PSNRET_NOERROR;
   LRESULT querycancel = 0;
   HWND hwnd = nullptr;
-  std::function<void(HWND)> on_apply;  // runs before the page answers PSN_APPLY
+  std::function<void(HWND)> on_apply;  // runs after PSN_APPLY is logged, before the answer
 };
 
 inline const char* NotificationName(UINT code) {
@@ -77,6 +77,8 @@ inline INT_PTR CALLBACK TestPageProc(HWND hwnd, UINT msg, WPARAM, LPARAM lparam)
       break;
     case PSN_APPLY:
       entry += n->lParam ? " ok" : " now";
+      Log().push_back(entry);
+      entry.clear();
       if (page->on_apply) page->on_apply(hwnd);
       answer = page->apply;
       break;
@@ -87,7 +89,7 @@ inline INT_PTR CALLBACK TestPageProc(HWND hwnd, UINT msg, WPARAM, LPARAM lparam)
       break;
   }
   EXPECT_NE(nullptr, n->hdr.hwndFrom) << entry;
-  Log().push_back(entry);
+  if (!entry.empty()) Log().push_back(entry);
   SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, answer);
   return TRUE;
 }

@@ -24,6 +24,7 @@
 #include "platform/winuser.h"
 #include "platform/winctrl.h"
 #include "platform/commctrl.h"
+#include "platform/prsht.h"
 #include "platform/compstui.h"
 #include "platform/devmode.h"
 #include "platform/oemdata.h"
