@@ -5,6 +5,7 @@
 #include "platform/devmode.h"
 #include "platform/lasterror.h"
 #include "platform/winspool.h"
+#include "printcore/driver_sheets.h"
 #include "printcore/printer_driver.h"
 
 namespace kv::printcore {
@@ -39,7 +40,7 @@ struct OpenedPrinter {
 }  // namespace
 
 static LONG DocumentPropertySheetsBody(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
-  if (pPSUIInfo != nullptr) return Fail(ERROR_NOT_SUPPORTED);
+  if (pPSUIInfo != nullptr) return DocumentSheet(pPSUIInfo, lParam);
   auto* dph = reinterpret_cast<PDOCUMENTPROPERTYHEADER>(lParam);
   if (dph == nullptr || dph->cbSize < sizeof(DOCUMENTPROPERTYHEADER)) return Fail(ERROR_INVALID_PARAMETER);
   if (dph->hPrinter == nullptr) return Fail(ERROR_INVALID_HANDLE);
@@ -65,7 +66,14 @@ static LONG DocumentPropertySheetsBody(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lPara
   return CPSUI_OK;
 }
 
-LONG DevicePropertySheets(PPROPSHEETUI_INFO, LPARAM) { return Fail(ERROR_NOT_SUPPORTED); }
+LONG DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
+  try {
+    return DeviceSheet(pPSUIInfo, lParam);
+  } catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return ERR_CPSUI_GETLASTERROR;
+  }
+}
 
 static DWORD DeviceCapabilitiesBody(HANDLE hPrinter, PWSTR pDeviceName, WORD iDevCap, VOID* pvOutput, PDEVMODEW pDevMode) {
   if (hPrinter == nullptr) {

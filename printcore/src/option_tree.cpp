@@ -418,6 +418,17 @@ LONG OptionTree::CallPluginCallback(WORD reason, POPTITEM item, LONG oldSel) {
   return param_.OEMCUIPCallback(&cb, &param_);
 }
 
+bool OptionTree::TakeSheetChange(POPTITEM item) {
+  int index = IndexOf(item);
+  if (index < 0) return false;
+  if (TakeItem(index, item->Sel)) {
+    RemarkConstraints();
+    return true;
+  }
+  SyncItemsFromSettings();
+  return false;
+}
+
 void OptionTree::Commit() {
   driver_->settings().CopyScope(settings_, EditScope());
   if (kind_ == TreeKind::Device) driver_->PrinterSettingsChanged();

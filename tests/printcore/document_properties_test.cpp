@@ -2,6 +2,7 @@
 // the spooler, the printer's driver module and the core driver.
 #include <cstring>
 
+#include "platform/host/propsheet.h"
 #include "printcore/core_driver.h"
 #include "printcore/driver_devmode.h"
 #include "printcore/installed_printer.h"
@@ -87,15 +88,18 @@ TEST_F(DocumentPropertiesTest, ThePrintersStoredDefaultsAreTheStartingPoint) {
   EXPECT_EQ(DMDUP_VERTICAL, Public(mine)->dmDuplex);
 }
 
-TEST_F(DocumentPropertiesTest, APromptShowsNoSheetYetAndAnswersOk) {
+TEST_F(DocumentPropertiesTest, APromptShowsTheSheetAndOkAnswersOk) {
   Install(PluginKind::None);
   DEVMODEW in = Bare(DM_COLOR);
   in.dmColor = DMCOLOR_MONOCHROME;
+  auto ok = [](HWND sheet) { kv::host::PressSheetButton(sheet, PSBTN_OK); };
+  kv::host::QueueSheetScript(ok);
   std::vector<uint8_t> dm = Out(&in, DM_IN_BUFFER | DM_IN_PROMPT | DM_OUT_BUFFER);
   EXPECT_EQ(DMCOLOR_MONOCHROME, Public(dm)->dmColor);
 
   std::vector<uint8_t> advanced(static_cast<size_t>(Size()));
   EXPECT_EQ(Size(), AdvancedDocumentPropertiesW(nullptr, printer_, NameW(), nullptr, nullptr));
+  kv::host::QueueSheetScript(ok);
   EXPECT_EQ(1, AdvancedDocumentPropertiesW(nullptr, printer_, NameW(), reinterpret_cast<PDEVMODEW>(advanced.data()),
                                            &in));
   EXPECT_EQ(DMCOLOR_MONOCHROME, Public(advanced)->dmColor);

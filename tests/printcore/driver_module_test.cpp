@@ -64,13 +64,15 @@ TEST_F(DriverModuleTest, ConvertDevModeMakesTheDefaultsOrTakesADeviceModeIn) {
   }
 }
 
-TEST_F(DriverModuleTest, TheSheetsAreNotOfferedYet) {
+TEST_F(DriverModuleTest, ASheetNeedsItsHeader) {
   alignas(8) uint8_t info[128] = {};
   auto* sheet = reinterpret_cast<PPROPSHEETUI_INFO>(info);
   EXPECT_EQ(ERR_CPSUI_GETLASTERROR, document_(sheet, 0));
-  EXPECT_EQ(static_cast<DWORD>(ERROR_NOT_SUPPORTED), GetLastError());
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
   DEVICEPROPERTYHEADER dph{sizeof(DEVICEPROPERTYHEADER), 0, printer_, NameW()};
-  EXPECT_EQ(ERR_CPSUI_GETLASTERROR, device_(sheet, reinterpret_cast<LPARAM>(&dph)));
+  EXPECT_EQ(ERR_CPSUI_GETLASTERROR, device_(sheet, reinterpret_cast<LPARAM>(&dph)))
+      << "the header comes in lParamInit";
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
 
   // Without a sheet the header must be whole.
   DOCUMENTPROPERTYHEADER short_header{};

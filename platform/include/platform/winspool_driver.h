@@ -77,17 +77,24 @@ typedef BOOL(WINAPI* PFN_DrvConvertDevMode)(LPWSTR pPrinterName, PDEVMODEW pdmIn
 // Otherwise the printer's current settings, with pDevModeInput merged in for DM_IN_BUFFER,
 // are written to pDevModeOutput for DM_OUT_BUFFER (it must hold that size), and become the
 // user's default device mode of the printer for DM_OUT_DEFAULT; the answer is IDOK (1).
-// DM_IN_PROMPT shows no sheet yet: the call goes on as without it and answers IDOK, as if
-// the user had pressed OK at once. Failures answer a negative value with the last error
-// set. A null hPrinter opens the printer pDeviceName for the call.
+// DM_IN_PROMPT shows the driver's printing-preferences sheet (CommonPropertySheetUIW over
+// DrvDocumentPropertySheets, with hWnd as its owner): the device mode is written only when
+// the user applies the sheet, and the answer is IDOK then, else IDCANCEL (2). Failures
+// answer a negative value with the last error set. A null hPrinter opens the printer
+// pDeviceName for the call.
 KV_EXTERN_C KV_API LONG WINAPI DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPWSTR pDeviceName,
                                                    PDEVMODEW pDevModeOutput, PDEVMODEW pDevModeInput, DWORD fMode);
 
 // The advanced settings of a device mode: with a null pDevModeOutput the size needed;
-// otherwise pDevModeInput merged into the printer's settings is written to pDevModeOutput
-// and the answer is 1 (as if OK were pressed on a sheet not shown yet), 0 on failure.
+// otherwise the printing-preferences sheet for pDevModeInput (as DocumentPropertiesW with
+// DM_IN_PROMPT), and the answer is 1 when the user applied it, 0 when not or on failure.
 KV_EXTERN_C KV_API LONG WINAPI AdvancedDocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPWSTR pDeviceName,
                                                            PDEVMODEW pDevModeOutput, PDEVMODEW pDevModeInput);
+
+// The printer's properties: the driver's sheet (CommonPropertySheetUIW over
+// DrvDevicePropertySheets, with hWnd as its owner), read-only (DPS_NOPERMISSION) for a handle
+// that may not administer the printer. FALSE when the sheet could not be shown.
+KV_EXTERN_C KV_API BOOL WINAPI PrinterProperties(HWND hWnd, HANDLE hPrinter);
 
 // The capability's answer for the printer pDevice under pDevMode (the printer's settings
 // when null): with a null pOutput the number of entries, else the entries written. -1 when

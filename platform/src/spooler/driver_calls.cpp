@@ -3,15 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/compstui.h"
 #include "platform/devmode.h"
 #include "platform/lasterror.h"
 #include "platform/modules.h"
 #include "platform/winspool.h"
 #include "platform/winspool_driver.h"
+#include "spooler_internal.h"
 
 namespace {
 
-constexpr LONG kIdOk = 1;  // IDOK
+constexpr LONG kIdOk = 1;      // IDOK
+constexpr LONG kIdCancel = 2;  // IDCANCEL
 
 // A printer handle for the call: the caller's, or one opened by name and closed after it.
 class CallPrinter {
@@ -76,7 +79,7 @@ class ConfigModule {
 
 }  // namespace
 
-LONG WINAPI DocumentPropertiesW(HWND, HANDLE hPrinter, LPWSTR pDeviceName, PDEVMODEW pDevModeOutput,
+LONG WINAPI DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPWSTR pDeviceName, PDEVMODEW pDevModeOutput,
                                 PDEVMODEW pDevModeInput, DWORD fMode) {
   CallPrinter printer(hPrinter, pDeviceName);
   if (printer.get() == nullptr) return -1;
@@ -96,13 +99,43 @@ LONG WINAPI DocumentPropertiesW(HWND, HANDLE hPrinter, LPWSTR pDeviceName, PDEVM
     return -1;
   }
 
-  // No sheet is shown for DM_IN_PROMPT: the call goes on as if OK had been pressed.
-  dph.fMode = fMode & (DM_IN_BUFFER | DM_OUT_BUFFER | DM_OUT_DEFAULT);
+  dph.fMode = fMode & (DM_IN_BUFFER | DM_OUT_BUFFER | DM_OUT_DEFAULT | DM_IN_PROMPT);
   dph.pdmIn = (fMode & DM_IN_BUFFER) != 0 ? pDevModeInput : nullptr;
   dph.pdmOut = (fMode & DM_OUT_BUFFER) != 0 ? pDevModeOutput : nullptr;
   dph.cbOut = dph.pdmOut != nullptr ? static_cast<DWORD>(size) : 0;
-  if (sheets(nullptr, reinterpret_cast<LPARAM>(&dph)) <= 0) return -1;
-  return kIdOk;
+  if ((fMode & DM_IN_PROMPT) == 0) return sheets(nullptr, reinterpret_cast<LPARAM>(&dph)) > 0 ? kIdOk : -1;
+
+  // The driver's sheet: it writes the device mode when the user applies it.
+  DWORD result = CPSUI_CANCEL;
+  if (CommonPropertySheetUIW(hWnd, sheets, reinterpret_cast<LPARAM>(&dph), &result) < 0) return -1;
+  return result == CPSUI_OK ? kIdOk : kIdCancel;
+}
+
+BOOL WINAPI PrinterProperties(HWND hWnd, HANDLE hPrinter) {
+  std::shared_ptr<kv::spool::PrinterHandle> handle = kv::spool::LookupPrinterHandle(hPrinter);
+  if (hPrinter == nullptr || handle == nullptr || handle->server) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  ConfigModule module(hPrinter);
+  auto sheets = module.Entry<PFN_DrvDevicePropertySheets>("DrvDevicePropertySheets");
+  if (sheets == nullptr) return FALSE;
+  std::u16string name;
+  DWORD needed = 0;
+  GetPrinterW(hPrinter, 4, nullptr, 0, &needed);
+  std::vector<uint8_t> info(needed);
+  if (needed >= sizeof(PRINTER_INFO_4W) && GetPrinterW(hPrinter, 4, info.data(), needed, &needed)) {
+    LPCWSTR p = reinterpret_cast<const PRINTER_INFO_4W*>(info.data())->pPrinterName;
+    if (p != nullptr) name = p;
+  }
+  DEVICEPROPERTYHEADER dph{};
+  dph.cbSize = sizeof(dph);
+  // Who may not change the printer sees its settings only.
+  dph.Flags = (handle->granted & PRINTER_ACCESS_ADMINISTER) != 0 ? 0 : DPS_NOPERMISSION;
+  dph.hPrinter = hPrinter;
+  dph.pszPrinterName = name.data();
+  DWORD result = CPSUI_CANCEL;
+  return CommonPropertySheetUIW(hWnd, sheets, reinterpret_cast<LPARAM>(&dph), &result) >= 0;
 }
 
 LONG WINAPI AdvancedDocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPWSTR pDeviceName, PDEVMODEW pDevModeOutput,

@@ -12,10 +12,10 @@ namespace kv::printcore {
 // Without a property sheet (pPSUIInfo null) lParam is a DOCUMENTPROPERTYHEADER: fMode 0
 // answers the size of the device modes; otherwise the printer's settings, with pdmIn
 // merged in for DM_IN_BUFFER, are written to pdmOut for DM_OUT_BUFFER (cbOut must hold
-// them) and the answer is CPSUI_OK. The sheets are not offered yet: a call with a
-// PROPSHEETUI_INFO fails with ERROR_NOT_SUPPORTED. Failures answer ERR_CPSUI_GETLASTERROR.
+// them) and the answer is CPSUI_OK. With a PROPSHEETUI_INFO it is the printing-preferences
+// sheet (printcore/driver_sheets.h). Failures answer ERR_CPSUI_GETLASTERROR.
 LONG DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam);
-// The printer's sheets are not offered yet: ERR_CPSUI_GETLASTERROR, ERROR_NOT_SUPPORTED.
+// The printer's properties sheet (printcore/driver_sheets.h).
 LONG DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam);
 // The core driver's answer, then the plug-ins'; GDI_ERROR on failure.
 DWORD DeviceCapabilities(HANDLE hPrinter, PWSTR pDeviceName, WORD iDevCap, VOID* pvOutput, PDEVMODEW pDevMode);

@@ -85,6 +85,11 @@ class OptionTree : public UIObjectHost {
   void SyncItemsFromSettings();
   // Hands the tree's settings back to the driver (the sheet was applied).
   void Commit();
+  // A change the user made on the sheet to a driver item (its selection, or the extended
+  // check box of the copies): taken into the settings, or the item put back to what is in
+  // effect when the settings refuse it (then false). False for items that are not the
+  // driver's.
+  bool TakeSheetChange(POPTITEM item);
 
   BOOL GetDriverSetting(PCSTR feature, PVOID output, DWORD size, PDWORD needed, PDWORD optionsReturned) override;
   BOOL UpdateUISetting(PVOID optItem, DWORD previousSelection, DWORD mode) override;
