@@ -32,6 +32,9 @@ struct Sheet {
   std::unique_ptr<OptionTree> tree;
   COMPROPSHEETUI cps{};
   std::deque<OEMUIPSPARAM> params;  // one per plug-in, at addresses that stay
+  // The device mode as it stood when the tree's settings were last stored into it: what
+  // the plug-ins changed in its public part since is theirs to say.
+  std::vector<uint8_t> baseline;
   bool applied = false;
   std::vector<uint8_t> out;  // the device mode as it stood at the last apply
 
@@ -154,6 +157,7 @@ LONG Init(PPROPSHEETUI_INFO info, TreeKind kind) {
     if (plugins.front()->devmodeSize() != 0) options.pluginDevmode = sheet->dm.data() + driver.PluginOffset(0);
   }
   sheet->tree = driver.core().OpenTree(kind, options);
+  sheet->baseline = sheet->dm;
   // The tree has room for one plug-in's items: the first one's.
   if (!plugins.empty()) {
     Plugin* first = plugins.front().get();
@@ -203,6 +207,38 @@ LONG Init(PPROPSHEETUI_INFO info, TreeKind kind) {
   return 1;
 }
 
+// The core driver's own document values, which public fields stand for too.
+constexpr int32_t DocumentValues::*kValues[] = {
+    &DocumentValues::copies,           &DocumentValues::scale,         &DocumentValues::pagesPerSheet,
+    &DocumentValues::pageOrder,        &DocumentValues::trueType,      &DocumentValues::icmMethod,
+    &DocumentValues::icmIntent,        &DocumentValues::advancedPrinting, &DocumentValues::halftoning,
+    &DocumentValues::printOptimizations, &DocumentValues::customWidth, &DocumentValues::customLength};
+
+// A plug-in may write public fields of the device mode itself: where those now stand for
+// other settings than when the tree's settings were last stored, the tree follows them.
+void FollowPublicChanges(Sheet& sheet) {
+  PrinterDriver& driver = *sheet.driver;
+  const PrinterDescription& desc = driver.core().description();
+  const Settings before = driver.SettingsOf(sheet.baseline);
+  const Settings now = driver.SettingsOf(sheet.dm);
+  Settings& tree = sheet.tree->settings();
+  bool changed = false;
+  for (size_t i = 0; i < desc.features.size(); ++i) {
+    const int f = static_cast<int>(i);
+    if (InScope(desc.features[i], Scope::Document) && now.Get(f) != before.Get(f) && tree.Get(f) != now.Get(f)) {
+      tree.Set(f, now.Get(f));
+      changed = true;
+    }
+  }
+  for (int32_t DocumentValues::*value : kValues) {
+    if (now.Values().*value != before.Values().*value && tree.Values().*value != now.Values().*value) {
+      tree.Values().*value = now.Values().*value;
+      changed = true;
+    }
+  }
+  if (changed) sheet.tree->SyncItemsFromSettings();
+}
+
 // Something was applied: the document sheet keeps the device mode as it now stands, the
 // device sheet hands its settings to the printer.
 void Applied(Sheet& sheet) {
@@ -211,9 +247,11 @@ void Applied(Sheet& sheet) {
     sheet.tree->Commit();
     return;
   }
-  sheet.out = sheet.dm;
+  FollowPublicChanges(sheet);
   StoreSettingsInDevmode(sheet.driver->core().description(), sheet.tree->settings(),
-                         reinterpret_cast<DEVMODEW*>(sheet.out.data()), sheet.out.size());
+                         reinterpret_cast<DEVMODEW*>(sheet.dm.data()), sheet.dm.size());
+  sheet.baseline = sheet.dm;
+  sheet.out = sheet.dm;
 }
 
 LONG Destroy(PPROPSHEETUI_INFO info) {
