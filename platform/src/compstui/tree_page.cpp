@@ -220,15 +220,23 @@ std::vector<TreeItemInfo> DescribeTreePage(HWND hwnd) {
     info.flags = it.Flags;
     if (const OPTTYPE* t = it.pOptType) {
       info.type = t->Type;
-      for (WORD o = 0; o < t->Count && t->pOptParam; ++o) {
+      const bool number = kv::cpsui::IsNumber(t->Type);
+      for (WORD o = 0; o < t->Count && t->pOptParam && !number && t->Type != TVOT_EDITBOX; ++o) {
         const OPTPARAM& p = t->pOptParam[o];
         info.options.push_back(kv::cpsui::ItemText(c, p.pData));
         info.options_disabled.push_back((p.Flags & (OPTPF_HIDE | OPTPF_DISABLED)) != 0);
       }
       if (t->Type == TVOT_EDITBOX) {
         info.value = kv::cpsui::ItemText(c, it.pSel);
-      } else if (kv::cpsui::IsNumber(t->Type)) {
+        if (t->Count >= 1 && t->pOptParam) info.unit = kv::cpsui::ItemText(c, t->pOptParam[0].pData);
+      } else if (number) {
         for (char ch : std::to_string(it.Sel)) info.value.push_back(static_cast<char16_t>(ch));
+        if (t->Count >= 2 && t->pOptParam) {
+          info.has_range = true;
+          info.min = static_cast<LONG>(t->pOptParam[1].IconID);
+          info.max = static_cast<LONG>(t->pOptParam[1].lParam);
+          info.unit = kv::cpsui::ItemText(c, t->pOptParam[0].pData);
+        }
       } else if (t->Type == TVOT_CHKBOX) {
         info.value = it.Sel ? u"on" : u"off";
       } else if (t->Type == TVOT_PUSHBUTTON) {

@@ -76,7 +76,11 @@ struct TreeItemInfo {
   int type = -1;  // TVOT_*, -1 for an item without options (a header)
   LONG sel = 0;
   std::u16string value;                // the chosen option's text, the number or the edit's text
-  std::vector<std::u16string> options;  // the texts of the options
+  std::vector<std::u16string> options;  // the texts of the options (not of numbers and edits)
+  bool has_range = false;              // a number's limits and the text after it
+  LONG min = 0;
+  LONG max = 0;
+  std::u16string unit;
   std::vector<bool> options_disabled;  // OPTPF_DISABLED, or hidden (OPTPF_HIDE)
   bool hidden = false;                 // the item or a parent is hidden
   bool disabled = false;               // OPTIF_DISABLED, the type disabled, or no permission to change

@@ -1,0 +1,110 @@
+// kvhost prefs and props on the sample printer, run as a person runs them.
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+#include "host/kvhost_process.h"
+
+namespace kvtest {
+namespace {
+
+using nlohmann::json;
+
+class SheetCommandsTest : public ::testing::Test {
+ protected:
+  KvhostRun Run(const std::vector<std::string>& args) { return kvhost_.Run(args); }
+  json Json(const std::vector<std::string>& args) {
+    KvhostRun run = Run(args);
+    EXPECT_EQ(0, run.exit_code) << run.err;
+    return json::parse(run.out, nullptr, false);
+  }
+  std::string Script(const std::string& text) {
+    const std::string path = kvhost_.state().string() + ".script";
+    std::ofstream(path) << text;
+    return path;
+  }
+  static const json* Tab(const json& sheet, const std::string& title) {
+    for (const json& t : sheet["tabs"])
+      if (t["title"] == title) return &t;
+    return nullptr;
+  }
+
+  KvhostProcess kvhost_;
+};
+
+TEST_F(SheetCommandsTest, PrefsOnTheSamplePrinterAppliesAndPrintsTheDeviceModeOkWrote) {
+  KvhostRun first = Run({"prefs", "tab", "Advanced", "set", "Paper Size", "A4", "ok", "--dump"});
+  ASSERT_EQ(0, first.exit_code) << first.err;
+  EXPECT_NE(std::string::npos, first.err.find("added printer KV4200")) << "the sample printer, on first use";
+  json j = json::parse(first.out, nullptr, false);
+  ASSERT_FALSE(j.is_discarded()) << first.out;
+  EXPECT_EQ("KV4200", j["printer"]);
+  EXPECT_EQ("ok", j["result"]);
+  EXPECT_EQ(9, j["devmode"]["public"]["dmPaperSize"]);
+  EXPECT_EQ("A4", j["devmode"]["core"]["selections"]["PaperSize"]);
+  EXPECT_EQ("KV4200 Printing Preferences", j["sheet"]["caption"]);
+  const json* tree = Tab(j["sheet"], "Advanced");
+  ASSERT_NE(nullptr, tree);
+  EXPECT_EQ(true, (*tree)["tree"]);
+  EXPECT_EQ("A4", (*tree)["items"][0]["value"]) << "the sheet as OK found it";
+
+  // What OK wrote is the user's setting now.
+  json dm = Json({"devmode", "KV4200"});
+  EXPECT_EQ("user", dm["kind"]);
+  EXPECT_EQ(9, dm["devmode"]["public"]["dmPaperSize"]);
+}
+
+TEST_F(SheetCommandsTest, AScriptFileDrivesTheSheetAndCancelKeepsTheSettings) {
+  const std::string script = Script(
+      "# quoted words, comments and line ends\n"
+      "set \"Paper Size\" Legal   # a change that is not kept\n"
+      "dump\n"
+      "cancel\n");
+  json j = Json({"prefs", "--script", script});
+  ASSERT_FALSE(j.is_discarded());
+  EXPECT_EQ("cancel", j["result"]);
+  ASSERT_EQ(1u, j["snapshots"].size());
+  EXPECT_EQ("Legal", (*Tab(j["snapshots"][0], "Advanced"))["items"][0]["value"]);
+  EXPECT_FALSE(j.contains("devmode"));
+  json dm = Json({"devmode", "KV4200"});
+  EXPECT_EQ(1, dm["devmode"]["public"]["dmPaperSize"]);
+}
+
+TEST_F(SheetCommandsTest, WrongActionsAreUsageErrorsAndAFailingOneEndsTheCommand) {
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"prefs", "tab"}, 2, "'tab' needs 1 word"},
+      {{"prefs", "answer-dialog", "ok"}, 2, "without its 'end'"},
+      {{"prefs", "set", "Paper Size", "Tabloid", "ok"}, 1, "set Paper Size: 'Tabloid' cannot be set there"},
+      {{"prefs", "tab", "Nowhere"}, 1, "tab Nowhere: no such tab"},
+      {{"prefs", "answer-box", "maybe"}, 1, "not an answer of a message box"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    KvhostRun run = Run(c.args);
+    EXPECT_EQ(c.exit, run.exit_code) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
+  }
+  // The failed set was not applied: the sheet was dismissed.
+  json dm = Json({"devmode", "KV4200"});
+  EXPECT_EQ(1, dm["devmode"]["public"]["dmPaperSize"]);
+}
+
+TEST_F(SheetCommandsTest, PropsChangeThePrintersFeatures) {
+  json j = Json({"props", "set", "Printer Memory", "512 MB", "ok", "--dump"});
+  ASSERT_FALSE(j.is_discarded());
+  EXPECT_EQ("ok", j["result"]);
+  EXPECT_EQ("KV4200 Properties", j["sheet"]["caption"]);
+  EXPECT_NE(nullptr, Tab(j["sheet"], "Device Settings"));
+  EXPECT_EQ("512MB", j["printerFeatures"]["Memory"]);
+  json again = Json({"props", "--dump"});
+  EXPECT_EQ("cancel", again["result"]);
+  EXPECT_EQ("512MB", again["printerFeatures"]["Memory"]) << "kept in the printer's data";
+}
+
+}  // namespace
+}  // namespace kvtest
