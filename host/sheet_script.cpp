@@ -6,6 +6,7 @@
 #include "cli.h"
 #include "platform/host/propsheet.h"
 #include "platform/host/ui.h"
+#include "platform/host/ui_user.h"
 #include "platform/prsht.h"
 #include "sheet_json.h"
 #include "wide_text.h"
@@ -179,30 +180,24 @@ class Runner {
     if (!IsWindowEnabled(control)) return "the control is not enabled";
     const std::u16string cls = ClassOf(control);
     const std::u16string text = ToUtf16(value);
-    const int id = GetDlgCtrlID(control);
-    HWND parent = GetParent(control);
+    bool done = false;
     if (cls == u"edit") {
-      SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-      return {};
-    }
-    if (cls == u"button") {
+      done = kv::host::TypeText(control, text, true);
+    } else if (cls == u"button") {
       bool on = false;
       if (!Truth(value, on)) return "a button is set on or off";
       const bool checked = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
-      if (checked != on) SendMessageW(control, BM_CLICK, 0, 0);
-      return {};
+      done = checked == on || kv::host::ClickControl(control);
+    } else if (cls == u"combobox" || cls == u"comboboxex32" || cls == u"listbox") {
+      done = kv::host::ChooseEntryByText(control, text);
+      if (!done) return "no entry '" + value + "'";
+    } else if (cls == u"msctls_trackbar32") {
+      if (!AllDigits(value)) return "a trackbar is set to a number";
+      done = kv::host::MoveTrackbar(control, std::stoi(value));
+    } else {
+      return "a control of class " + Utf8(cls) + " cannot be set";
     }
-    if (cls == u"combobox" || cls == u"listbox") {
-      const bool combo = cls == u"combobox";
-      const LRESULT found = SendMessageW(control, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT,
-                                         static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
-      if (found < 0) return "no entry '" + value + "'";
-      SendMessageW(control, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(found), 0);
-      SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, combo ? CBN_SELCHANGE : LBN_SELCHANGE),
-                   reinterpret_cast<LPARAM>(control));
-      return {};
-    }
-    return "a control of class " + Utf8(cls) + " cannot be set";
+    return done ? std::string() : "the control did not take '" + value + "'";
   }
 
   static std::string Click(HWND page, const std::string& spec) {
@@ -213,9 +208,7 @@ class Runner {
     }
     HWND control = FindControl(page, spec);
     if (!control) return "no control '" + spec + "' on the page";
-    if (!IsWindowEnabled(control)) return "the control is not enabled";
-    SendMessageW(control, BM_CLICK, 0, 0);
-    return {};
+    return kv::host::ClickControl(control) ? std::string() : "the control cannot be clicked (hidden or not enabled)";
   }
 
   static std::string AnswerBox(const std::string& answer) {
