@@ -159,4 +159,8 @@ class COemUIPlugin final : public IPrintOemUI2 {
   CEffectsPage* m_pEffectsPage = nullptr;
   CShortcutsPage* m_pShortcutsPage = nullptr;
   CAccountingPage* m_pAccountingPage = nullptr;
+
+  // What the document sheet decided for the tabs the other tabs ask about.
+  BOOL m_bOutputTabOffered = FALSE;      // a finishing accessory is configured
+  BOOL m_bAccountingTabOffered = FALSE;  // "KVAccountingTabDisplay" has a setting
 };

@@ -1,13 +1,11 @@
 #include "core/plugin_seams.h"
 
+#include "core/common_ui_prop.h"
 #include "core/feature_rule_file.h"
+#include "core/property_sheets.h"
 
 namespace {
 
-LONG NoCommonUIProp(COemUIPlugin*, DWORD, POEMCUIPPARAM) { return 0; }
-// Without sheets of its own the plug-in lets the core driver build them.
-HRESULT NoDocumentSheets(COemUIPlugin*, PPROPSHEETUI_INFO, LPARAM) { return E_NOTIMPL; }
-HRESULT NoDeviceSheets(COemUIPlugin*, PPROPSHEETUI_INFO, LPARAM) { return E_FAIL; }
 // An event with nothing to do has been handled.
 LONG NoPrinterEventWork(COemUIPlugin*, PWSTR, INT, DWORD, LPARAM) { return 1; }
 HRESULT NoDocumentEventWork(COemUIPlugin*, HANDLE, HDC, INT, ULONG, PVOID, ULONG, PVOID, PINT) { return E_NOTIMPL; }
@@ -17,7 +15,6 @@ void NoPrintProcessorCheck(COemUIPlugin*, LPCWSTR) {}
 void NoManagedConfiguration(COemUIPlugin*, HANDLE, LPCWSTR, DWORD, BOOL) {}
 BOOL NoExtensionDescription(COemUIPlugin*, HANDLE, LPCWSTR) { return FALSE; }
 void NoExtensionForwarding(COemUIPlugin*, DWORD, DWORD, DWORD, LPBYTE, LPARAM) {}
-void NoPageObjects(COemUIPlugin*) {}
 BOOL NoUserDefinedMedia(HANDLE, LPWSTR* ppNames, LPDWORD pcNames) {
   if (ppNames) *ppNames = nullptr;
   if (pcNames) *pcNames = 0;
@@ -26,9 +23,9 @@ BOOL NoUserDefinedMedia(HANDLE, LPWSTR* ppNames, LPDWORD pcNames) {
 
 // Constant-initialised: the module keeps a single static initialiser of its own.
 constexpr PluginSeams kDefaultSeams = {
-    .HandleCommonUIProp = NoCommonUIProp,
-    .DocumentPropertySheets = NoDocumentSheets,
-    .DevicePropertySheets = NoDeviceSheets,
+    .HandleCommonUIProp = HandleCommonUIProp,
+    .DocumentPropertySheets = DocumentPropertySheets,
+    .DevicePropertySheets = DevicePropertySheets,
     .HandlePrinterEvent = NoPrinterEventWork,
     .HandleDocumentEvent = NoDocumentEventWork,
     .LoadFeatureRuleFile = LoadFeatureRuleFile,
@@ -38,7 +35,7 @@ constexpr PluginSeams kDefaultSeams = {
     .ApplyManagedConfiguration = NoManagedConfiguration,
     .LoadExtensionDescription = NoExtensionDescription,
     .ForwardDriverEventToExtensions = NoExtensionForwarding,
-    .DestroyPageObjects = NoPageObjects,
+    .DestroyPageObjects = DestroyPageObjects,
     .ReadUserDefinedMedia = NoUserDefinedMedia,
 };
 

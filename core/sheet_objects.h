@@ -16,4 +16,5 @@ class CQuickSets : public CFeatureUIHandler {
 class CWatermarkPool {
  public:
   CDriverUtility m_Utility;
+  DWORD m_bChanged = 0;  // the watermark dialog changed the pool since it was stored
 };

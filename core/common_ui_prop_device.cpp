@@ -1,0 +1,121 @@
+// The CommonUIProp calls of the device tree: the printer's properties set up, the device
+// asked for its installed options, and the roll-paper items added.
+#include <iterator>
+
+#include "core/common_ui_prop.h"
+#include "core/common_ui_prop_internal.h"
+#include "core/plugin_seams.h"
+#include "core/private_devmode.h"
+#include "core/resource_strings.h"
+#include "core/sheet_seams.h"
+#include "core/user_storage.h"
+#include "platform/heap.h"
+#include "platform/winspool.h"
+#include "platform/wstr.h"
+#include "resource.h"
+
+using namespace setup_detail;
+
+namespace {
+
+constexpr const WCHAR* kPdlTable[] = {u"INVALID_PDL", u"PDL_PCL5", u"PDL_PCL6", u"PDL_PS", u"PDL_PCL3", u"PDL_KVGL2"};
+
+// Answers of the cartridge query that leave nothing to choose.
+bool DisablesCartridgeItem(LONG answer) {
+  return answer == -1 || answer == 0 || answer == 6 || answer == 7 || answer == 8;
+}
+
+// Without a choice of manual feed the tray items of "Manual Feed" go as well.
+void HideManualFeedTrays(SetupCall& call) {
+  DWORD trays = 0;
+  if (!HasSetting(call.utility, call.param, u"KVHideManualFeed") ||
+      !ReadPrinterDword(call.param->hPrinter, u"KVTrayCount", &trays) || trays < 1)
+    return;
+  WCHAR manualFeed[kResStringChars];
+  if (LoadResString(call.utility, IDS_MANUAL_FEED, manualFeed) == 0)
+    StringCchCopyW(manualFeed, kResStringChars, u"Manual Feed");
+  POEMCUIPPARAM param = call.param;
+  for (DWORD i = 1; i <= trays && i < param->cDrvOptItems; ++i) {
+    OPTITEM& item = param->pDrvOptItems[i];
+    if (IS_INTRESOURCE(item.pName)) break;
+    if (!item.pOIExt || kv_wcsicmp(item.pName, manualFeed) != 0) continue;
+    item.Flags |= OPTIF_HIDE;
+    param->poemuiobj->pOemUIProcs->DrvUpdateUISetting(param->poemuiobj, &item, static_cast<DWORD>(item.Sel),
+                                                      OEMCUIP_PRNPROP);
+  }
+}
+
+}  // namespace
+
+namespace setup_detail {
+
+LONG SetUpDeviceTree(SetupCall& call, bool bFirstCall) {
+  COemUIPlugin* plugin = call.plugin;
+  POEMCUIPPARAM param = call.param;
+  CFeatureUIHandler* handler = call.handler;
+  CDriverUtility* u = call.utility;
+
+  g_SheetSeams.UpdateTrayFormTable(handler);
+  if (bFirstCall) {
+    plugin->KeepOptionTree(param);
+    param->cOEMOptItems = HasSetting(u, param, u"InstalledRolls") ? kDeviceTreeItemCount : 0;
+    return 1;
+  }
+
+  if (call.described) g_SheetSeams.ForwardCommonUIPropToExtensions(plugin, OEMCUIP_PRNPROP, param);
+  plugin->KeepOptionTree(param);
+  DWORD pdl = 0;
+  if (handler->FindOptionInTable(u"KVPDLType", kPdlTable, static_cast<DWORD>(std::size(kPdlTable)), &pdl))
+    handler->m_dwPdl = pdl;
+
+  g_SheetSeams.ApplyItemHelpIndexes(handler, plugin->TreeItemHelp(), OEMCUIP_PRNPROP);
+  g_SheetSeams.HideDeviceTreeFeatures(handler);
+  g_PluginSeams.LoadFeatureRuleFile(plugin);
+  if (!call.converting) g_SheetSeams.ApplyXmlDeviceSettings(handler);
+
+  const LONG installation = InstallationState(param->hPrinter);
+  if (installation == 1 && param->pPrinterName && *param->pPrinterName) g_SheetSeams.RunFirstDeviceQuery(plugin, TRUE);
+
+  g_SheetSeams.UpdateAutoConfigurationItem(handler);
+  g_SheetSeams.ApplyDeviceAnswers(plugin);
+  if (installation == 1) {
+    LPBYTE answer = nullptr;
+    DWORD cb = 0;
+    if (ReadBidiInfoValue(param->hPrinter, u"DevSetUpdate", &answer, &cb))
+      LocalFree(answer);
+    else
+      g_SheetSeams.RunDeviceIdAutoConfiguration(plugin);
+  }
+
+  g_SheetSeams.UpdateCombinedMediaStatus(handler);
+  if (HasSetting(u, param, u"KVReportPQToApplication", u"TRUE")) {
+    DWORD one = 1;
+    SetPrinterDataW(param->hPrinter, u"ReportPQToApplication", REG_DWORD, reinterpret_cast<LPBYTE>(&one),
+                    sizeof(one));
+  }
+  g_SheetSeams.ApplyAutoConfiguration(plugin);
+
+  if (handler->m_dwPdl == kPdlPostScript) {
+    g_SheetSeams.ApplyTrayFormLimits(handler);
+  } else {
+    g_SheetSeams.SyncTrayItems(handler);
+    HideManualFeedTrays(call);
+  }
+
+  if (FindItem(u, param, u"KVConfigureCartridge") &&
+      DisablesCartridgeItem(g_SheetSeams.ConfigureCartridgeFromDevice(plugin)))
+    u->DisableDrvOptItem(param, u"KVConfigureCartridge", OEMCUIP_PRNPROP);
+
+  AddRollPaperOptionItems(plugin);
+
+  if (call.converting && !call.convertingDevmode) {
+    if (g_SheetSeams.CallTicketManager(plugin, 0)) g_SheetSeams.CallTicketManager(plugin, 1);
+    g_SheetSeams.SyncVireoDriverData(plugin, OEMCUIP_PRNPROP);
+  } else if (HasPrinterData(param->hPrinter, u"KCMExist")) {
+    g_SheetSeams.ApplyDeviceSettingsUpdate(plugin, OEMCUIP_PRNPROP);
+  }
+  if (HasPrinterData(param->hPrinter, u"InstallDate")) g_SheetSeams.CheckInstallDate(handler);
+  return 1;
+}
+
+}  // namespace setup_detail
