@@ -15,6 +15,7 @@
 #include "platform/wformat.h"
 #include "platform/wstr.h"
 #include "preview/preview_state.h"
+#include "rules/xml_group_tree.h"
 #include "resource.h"
 
 WNDPROC g_pfnPreviousLabelProc = nullptr;
@@ -420,6 +421,10 @@ BOOL CUIUtility::MakeUniqueConfigName(LPWSTR pszName) {
   name[8] = 0;
   StringCchCopyW(pszName, kCchUniqueConfigName, name);
   return TRUE;
+}
+
+HTREEITEM CUIUtility::InsertTreeItem(HWND hTree, LPCWSTR pszText, int iLevel) {
+  return ::InsertTreeItem(hTree, pszText, iLevel);
 }
 
 HMODULE CUIUtility::LoadResourceModuleByName(LPCWSTR pszPrinterName) {

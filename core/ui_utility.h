@@ -103,6 +103,9 @@ class CUIUtility : public CDriverUtility {
   BOOL DirectoryExists(LPCWSTR pszPath);
   // "KV" and six base-32 digits of two hashes over the computer name and new GUIDs.
   BOOL MakeUniqueConfigName(LPWSTR pszName);
+  // An item of a tree view below the last one inserted at the level above (level 1 at the
+  // root), as the tree pickers fill their trees.
+  HTREEITEM InsertTreeItem(HWND hTree, LPCWSTR pszText, int iLevel);
   // KVDLGLIB of the printer's driver as the resource module, when none is loaded.
   HMODULE LoadResourceModuleByName(LPCWSTR pszPrinterName);
 
