@@ -33,41 +33,47 @@ class SheetCommandsTest : public ::testing::Test {
 };
 
 TEST_F(SheetCommandsTest, PrefsOnTheSamplePrinterAppliesAndPrintsTheDeviceModeOkWrote) {
-  KvhostRun first = Run({"prefs", "tab", "Advanced", "set", "Paper Size", "A4", "ok", "--dump"});
+  // The plug-in's tabs show the paper size; the core driver's tree keeps the quality.
+  KvhostRun first =
+      Run({"prefs", "tab", "Advanced", "set", "Print Quality", "1200 dpi", "tab", "Paper/Quality", "ok", "--dump"});
   ASSERT_EQ(0, first.exit_code) << first.err;
   EXPECT_NE(std::string::npos, first.err.find("added printer KV4200")) << "the sample printer, on first use";
   json j = json::parse(first.out, nullptr, false);
   ASSERT_FALSE(j.is_discarded()) << first.out;
   EXPECT_EQ("KV4200", j["printer"]);
   EXPECT_EQ("ok", j["result"]);
-  EXPECT_EQ(9, j["devmode"]["public"]["dmPaperSize"]);
-  EXPECT_EQ("A4", j["devmode"]["core"]["selections"]["PaperSize"]);
+  EXPECT_EQ(1200, j["devmode"]["public"]["dmPrintQuality"]);
+  EXPECT_EQ("1200dpi", j["devmode"]["core"]["selections"]["Resolution"]);
   EXPECT_EQ("KV4200 Printing Preferences", j["sheet"]["caption"]);
   const json* tree = Tab(j["sheet"], "Advanced");
   ASSERT_NE(nullptr, tree);
   EXPECT_EQ(true, (*tree)["tree"]);
-  EXPECT_EQ("A4", (*tree)["items"][0]["value"]) << "the sheet as OK found it";
+  EXPECT_EQ("1200 dpi", (*tree)["items"][4]["value"]) << "the sheet as OK found it";
+  EXPECT_EQ(true, (*tree)["items"][0]["hidden"]) << "the paper size is the tabs' own";
+  const json* paper = Tab(j["sheet"], "Paper/Quality");
+  ASSERT_NE(nullptr, paper);
+  EXPECT_EQ(true, (*paper)["created"]) << "the tab was shown";
 
   // What OK wrote is the user's setting now.
   json dm = Json({"devmode", "KV4200"});
   EXPECT_EQ("user", dm["kind"]);
-  EXPECT_EQ(9, dm["devmode"]["public"]["dmPaperSize"]);
+  EXPECT_EQ(1200, dm["devmode"]["public"]["dmPrintQuality"]);
 }
 
 TEST_F(SheetCommandsTest, AScriptFileDrivesTheSheetAndCancelKeepsTheSettings) {
   const std::string script = Script(
       "# quoted words, comments and line ends\n"
-      "set \"Paper Size\" Legal   # a change that is not kept\n"
+      "set \"Print Quality\" \"300 dpi\"   # a change that is not kept\n"
       "dump\n"
       "cancel\n");
   json j = Json({"prefs", "--script", script});
   ASSERT_FALSE(j.is_discarded());
   EXPECT_EQ("cancel", j["result"]);
   ASSERT_EQ(1u, j["snapshots"].size());
-  EXPECT_EQ("Legal", (*Tab(j["snapshots"][0], "Advanced"))["items"][0]["value"]);
+  EXPECT_EQ("300 dpi", (*Tab(j["snapshots"][0], "Advanced"))["items"][4]["value"]);
   EXPECT_FALSE(j.contains("devmode"));
   json dm = Json({"devmode", "KV4200"});
-  EXPECT_EQ(1, dm["devmode"]["public"]["dmPaperSize"]);
+  EXPECT_EQ(600, dm["devmode"]["public"]["dmPrintQuality"]);
 }
 
 TEST_F(SheetCommandsTest, WrongActionsAreUsageErrorsAndAFailingOneEndsTheCommand) {
@@ -79,7 +85,7 @@ TEST_F(SheetCommandsTest, WrongActionsAreUsageErrorsAndAFailingOneEndsTheCommand
   const Case cases[] = {
       {{"prefs", "tab"}, 2, "'tab' needs 1 word"},
       {{"prefs", "answer-dialog", "ok"}, 2, "without its 'end'"},
-      {{"prefs", "set", "Paper Size", "Tabloid", "ok"}, 1, "set Paper Size: 'Tabloid' cannot be set there"},
+      {{"prefs", "set", "Print Quality", "9600 dpi", "ok"}, 1, "set Print Quality: '9600 dpi' cannot be set there"},
       {{"prefs", "tab", "Nowhere"}, 1, "tab Nowhere: no such tab"},
       {{"prefs", "answer-box", "maybe"}, 1, "not an answer of a message box"},
   };
@@ -91,7 +97,7 @@ TEST_F(SheetCommandsTest, WrongActionsAreUsageErrorsAndAFailingOneEndsTheCommand
   }
   // The failed set was not applied: the sheet was dismissed.
   json dm = Json({"devmode", "KV4200"});
-  EXPECT_EQ(1, dm["devmode"]["public"]["dmPaperSize"]);
+  EXPECT_EQ(600, dm["devmode"]["public"]["dmPrintQuality"]);
 }
 
 TEST_F(SheetCommandsTest, PropsChangeThePrintersFeatures) {
