@@ -1,6 +1,9 @@
 #include "core/module_entry.h"
 
 #include <cstdlib>
+#include <initializer_list>
+
+#include "platform/actctx.h"
 
 ModulePinState g_PinState;
 HINSTANCE g_hModule;
@@ -19,10 +22,12 @@ bool TakePinSemaphore() { return WaitForSingleObject(g_PinState.hSemaphore, INFI
 void GivePinSemaphore() { ReleaseSemaphore(g_PinState.hSemaphore, 1, nullptr); }
 
 void ReleaseCachedActivationContexts() {
-  // The sheets cache their activation contexts here; until a sheet creates one both
-  // stay the invalid handle value and there is nothing to release.
-  g_hDocSheetActCtx = INVALID_HANDLE_VALUE;
-  g_hDevSheetActCtx = INVALID_HANDLE_VALUE;
+  // The sheets cache their activation contexts here; one that was never created is
+  // still the invalid handle value.
+  for (HANDLE* cached : {&g_hDocSheetActCtx, &g_hDevSheetActCtx}) {
+    if (*cached && *cached != INVALID_HANDLE_VALUE) ReleaseActCtx(*cached);
+    *cached = INVALID_HANDLE_VALUE;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "core/private_devmode.h"
 #include "core/resource_strings.h"
 #include "core/sheet_seams.h"
+#include "core/tray_form_table.h"
+#include "core/working_devmode.h"
 #include "pages/layout/effects_page.h"
 #include "platform/heap.h"
 #include "platform/registry.h"
@@ -21,30 +23,12 @@ constexpr const WCHAR* kHiddenCoreFeatures[] = {u"TextAsBlack", u"TTAsBitmapsSet
 constexpr BYTE kHiddenCorePubIds[] = {DMPUB_ICMMETHOD, DMPUB_ICMINTENT, DMPUB_TTOPTION, DMPUB_PAGEORDER,
                                       DMPUB_COPIES_COLLATE};
 
-// Printer data "InstallationComplete" reads 0: the printer's installation is over.
-bool InstallationComplete(HANDLE hPrinter) {
-  DWORD type = 0, value = 1, cb = 0;
-  return hPrinter &&
-         GetPrinterDataW(hPrinter, u"InstallationComplete", &type, reinterpret_cast<LPBYTE>(&value), sizeof(value),
-                         &cb) == ERROR_SUCCESS &&
-         cb >= sizeof(value) && value == 0;
-}
-
 // The extension modules take part in this sheet.
 bool ExtensionsInUse(COemUIPlugin* pPlugin) {
   POEMCUIPPARAM tree = pPlugin->KeptOptionTree();
   const BOOL described = g_PluginSeams.LoadExtensionDescription(pPlugin, tree ? tree->hPrinter : nullptr,
                                                                 tree ? tree->pPrinterName : nullptr);
   return described && !g_SheetSeams.IsDPSExtensionDisabled(pPlugin);
-}
-
-void FreeHueWiseValues(CFeatureUIHandler* pHandler) {
-  for (ColorAdjustValue* v = pHandler->m_pHueWiseValues; v;) {
-    ColorAdjustValue* next = v->pNext;
-    LocalFree(v);
-    v = next;
-  }
-  pHandler->m_pHueWiseValues = nullptr;
 }
 
 void FreeLocal(LPDWORD& p) {
@@ -145,7 +129,7 @@ LONG AddPropertyPages(COemUIPlugin* pPlugin, PPROPSHEETUI_INFO pInfo, POEMUIPSPA
   if (dwKind == kDeviceSheet) return count > 0 ? 1 : 0;
 
   // A device mode that no sheet has marked yet opens on the first tab of the sheet.
-  if (stored && InstallationComplete(pParam->hPrinter) && !converting && stored->dwSheetOpened == 0) {
+  if (stored && IsInstallationComplete(pParam->hPrinter) && !converting && stored->dwSheetOpened == 0) {
     stored->dwSheetOpened = 1;
     stored->dwLastTabTitleId =
         static_cast<LONG>(stored->dwShortcutsOffered > 0 ? kTitlePrintingShortcuts : kTitlePaperQuality);
@@ -172,7 +156,7 @@ void ReleasePropertyPages(COemUIPlugin* pPlugin, DWORD dwKind) {
   if (!pPlugin) return;
   CFeatureUIHandler* handler = pPlugin->Handler();
   FreePrinterInfoLists(pPlugin->PrinterInfo());
-  if (dwKind == kDocumentSheet) FreeHueWiseValues(handler);
+  if (dwKind == kDocumentSheet) FreeColorAdjustValues(handler);
   FreeLocal(handler->m_pdwSavedSelections1);
   FreeLocal(handler->m_pdwSavedSelections2);
   if (pPlugin->m_pEffectsPage) g_SheetSeams.FreeEffectsWatermarkLists(pPlugin->m_pEffectsPage);

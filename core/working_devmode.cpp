@@ -38,6 +38,8 @@ bool PortIsFile(LPCWSTR pszPort) {
   return kv_wcsstr(upper, u"FILE:") != nullptr;
 }
 
+}  // namespace
+
 void FreeColorAdjustValues(CFeatureUIHandler* pHandler) {
   for (ColorAdjustValue* v = pHandler->m_pHueWiseValues; v;) {
     ColorAdjustValue* next = v->pNext;
@@ -46,8 +48,6 @@ void FreeColorAdjustValues(CFeatureUIHandler* pHandler) {
   }
   pHandler->m_pHueWiseValues = nullptr;
 }
-
-}  // namespace
 
 void CheckPrintProcessorDatatypes(COemUIPlugin* pPlugin) {
   POEMCUIPPARAM pParam = pPlugin ? pPlugin->KeptOptionTree() : nullptr;

@@ -5,6 +5,7 @@
 #include "platform/base.h"
 
 class COemUIPlugin;
+class CFeatureUIHandler;
 
 // dwPrintProcessorKind
 inline constexpr DWORD kPrintProcessorKvprproc = 1;
@@ -23,6 +24,9 @@ void CheckPrintProcessorDatatypes(COemUIPlugin* pPlugin);
 // decided first, then the sections, the first selection snapshot, and the duplex and
 // poster rules.
 void InitWorkingDevMode(COemUIPlugin* pPlugin);
+
+// Frees the value cells the handler keeps beside its colour-adjustment records.
+void FreeColorAdjustValues(CFeatureUIHandler* pHandler);
 
 // A value of the current user's key (created when missing, opened for reading) in a new
 // local-heap buffer with two zero bytes behind the data, freed by the caller; FALSE when
