@@ -1,16 +1,8 @@
 #include "core/slider_control.h"
 
 #include "core/module_entry.h"
+#include "platform/commctrl.h"
 #include "platform/winuser.h"
-
-namespace {
-
-// Trackbar messages.
-constexpr UINT kTbmSetPos = WM_USER + 5;
-constexpr UINT kTbmSetRange = WM_USER + 6;
-constexpr UINT kTbmSetTicFreq = WM_USER + 20;
-
-}  // namespace
 
 BOOL CreateSliderControl(HWND hDlg, SliderControlRecord* pRecord) {
   if (!pRecord || !hDlg || !pRecord->hwndPlaceholder) return FALSE;
@@ -22,9 +14,9 @@ BOOL CreateSliderControl(HWND hDlg, SliderControlRecord* pRecord) {
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(pRecord->nControlId)), g_hModule,
                                    nullptr);
   if (!hTrackbar) return FALSE;
-  SendMessageW(hTrackbar, kTbmSetRange, TRUE, MAKELPARAM(pRecord->nRangeMin, pRecord->nRangeMax));
-  SendMessageW(hTrackbar, kTbmSetPos, TRUE, pRecord->nPosition);
-  SendMessageW(hTrackbar, kTbmSetTicFreq, static_cast<WPARAM>(pRecord->nTickFrequency), 0);
+  SendMessageW(hTrackbar, TBM_SETRANGE, TRUE, MAKELPARAM(pRecord->nRangeMin, pRecord->nRangeMax));
+  SendMessageW(hTrackbar, TBM_SETPOS, TRUE, pRecord->nPosition);
+  SendMessageW(hTrackbar, TBM_SETTICFREQ, static_cast<WPARAM>(pRecord->nTickFrequency), 0);
   SetWindowPos(hTrackbar, pRecord->hwndInsertAfter, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
   pRecord->hwndTrackbar = hTrackbar;
   return TRUE;
