@@ -3,11 +3,13 @@
 // (PrinterProperties), with a plug-in that takes part and with the built plug-in.
 #include <cstring>
 
+#include "core/private_devmode.h"
 #include "platform/host/propsheet.h"
 #include "platform/host/ui.h"
 #include "printcore/installed_printer.h"
 #include "printcore/printer_driver.h"
 #include "printcore/sheet_plugin.h"
+#include "resource.h"
 
 namespace kvtest {
 namespace {
@@ -187,16 +189,30 @@ TEST_F(DriverSheetTest, ThePreferencesOfTheBuiltPluginOpenAndApply) {
   Install(PluginKind::Real);
   LONG answer = 0;
   std::vector<std::u16string> tabs;
+  bool switched = false;
   std::vector<uint8_t> out = Prompt(
       [&](HWND sheet) {
         tabs = Tabs(sheet);
+        switched = SelectSheetTab(sheet, u"Paper/Quality");
         PressSheetButton(sheet, PSBTN_OK);
       },
       &answer);
   EXPECT_EQ(IDOK, answer);
-  EXPECT_NE(std::find(tabs.begin(), tabs.end(), u"Advanced"), tabs.end());
+  // The core driver's tree, then the plug-in's tabs that the sample printer offers.
+  const std::vector<std::u16string> expected = {u"Advanced", u"Printing Shortcuts", u"Paper/Quality", u"Finishing",
+                                                u"Color"};
+  EXPECT_EQ(expected, tabs);
+  EXPECT_TRUE(switched);
   EXPECT_EQ(out.size(), sizeof(DEVMODEW) + Public(out).dmDriverExtra);
   EXPECT_EQ(std::u16string(Name()), std::u16string(Public(out).dmDeviceName));
+
+  // The plug-in's part ends the block; the tab that OK left is the next sheet's start.
+  ASSERT_GE(out.size(), sizeof(DEVMODEW) + sizeof(PrivateDevMode));
+  PrivateDevMode part;
+  std::memcpy(&part, out.data() + out.size() - sizeof(PrivateDevMode), sizeof(part));
+  EXPECT_EQ(sizeof(PrivateDevMode), part.dmHeader.dwSize);
+  EXPECT_EQ(kPrivateDevModeSignature, part.dmHeader.dwSignature);
+  EXPECT_EQ(static_cast<LONG>(IDS_TAB_PAPER_QUALITY), part.dwLastTabTitleId);
 }
 
 }  // namespace
