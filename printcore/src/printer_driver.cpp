@@ -34,6 +34,34 @@ bool GetPrinterRecord(HANDLE printer, DWORD level, std::vector<uint8_t>& buffer)
   return GetPrinterW(printer, level, buffer.data(), needed, &needed) != FALSE;
 }
 
+// The tray-form table of the printer settings (see kTrayFormTableValue).
+std::vector<uint8_t> EncodeTrayFormTable(const PrinterDescription& desc, const Settings& settings) {
+  std::vector<uint8_t> out;
+  const int bins = desc.FindFeature("InputBin");
+  const int paper = desc.FindFeature("PaperSize");
+  if (bins < 0 || paper < 0) return out;
+  const Feature& b = desc.features[static_cast<size_t>(bins)];
+  const Feature& p = desc.features[static_cast<size_t>(paper)];
+  const std::vector<int>& forms = settings.TrayForms();
+  auto text = [&out](std::u16string_view t) {
+    for (char16_t c : t) {
+      out.push_back(static_cast<uint8_t>(c & 0xFF));
+      out.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    out.push_back(0);
+    out.push_back(0);
+  };
+  for (size_t t = 0; t < b.options.size() && t < forms.size(); ++t) {
+    if (b.options[t].name.IsResource() || forms[t] < 0 || static_cast<size_t>(forms[t]) >= p.options.size()) continue;
+    const DisplayName& form = p.options[static_cast<size_t>(forms[t])].name;
+    text(b.options[t].name.text);
+    const char16_t* core = form.IsResource() ? CoreString(form.resourceId) : nullptr;
+    text(form.IsResource() ? std::u16string_view(core != nullptr ? core : u"") : std::u16string_view(form.text));
+    out.insert(out.end(), 4, 0);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::unique_ptr<PrinterDriver> PrinterDriver::Open(HANDLE printer, const std::u16string& printerName,
@@ -268,6 +296,10 @@ DWORD PrinterDriver::DeviceCapabilities(WORD capability, void* output, const DEV
 void PrinterDriver::SavePrinterSettings() {
   std::vector<uint8_t> data = core_->settings().Encode(Scope::Printer);
   SetPrinterDataW(printer_, kPrinterFeaturesValue, REG_BINARY, data.data(), static_cast<DWORD>(data.size()));
+  std::vector<uint8_t> table = EncodeTrayFormTable(core_->description(), core_->settings());
+  DWORD size = static_cast<DWORD>(table.size());
+  SetPrinterDataW(printer_, kTrayFormTableValue, REG_BINARY, table.data(), size);
+  SetPrinterDataW(printer_, kTrayFormSizeValue, REG_DWORD, reinterpret_cast<LPBYTE>(&size), sizeof(size));
 }
 
 }  // namespace kv::printcore

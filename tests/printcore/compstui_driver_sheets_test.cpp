@@ -185,6 +185,52 @@ TEST_F(DriverSheetTest, PropertiesChangeThePrintersSettingsOnlyForWhoMayAdminist
   ClosePrinter(user);
 }
 
+TEST_F(DriverSheetTest, TheTrayFormsAreWrittenForOthersWithThePrinterSettings) {
+  InstallWithSheetPlugin();
+  kv::host::QueueSheetScript([&](HWND sheet) {
+    ASSERT_TRUE(SelectSheetTab(sheet, 0));
+    Choose(PropSheet_GetCurrentPageHwnd(sheet), u"Tray 2", u"A4");
+    PressSheetButton(sheet, PSBTN_OK);
+  });
+  EXPECT_TRUE(PrinterProperties(nullptr, printer_));
+
+  DWORD type = 0, needed = 0, size = 0;
+  ASSERT_EQ(static_cast<DWORD>(ERROR_MORE_DATA),
+            GetPrinterDataW(printer_, kv::printcore::kTrayFormTableValue, &type, nullptr, 0, &needed));
+  std::vector<uint8_t> table(needed);
+  ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), GetPrinterDataW(printer_, kv::printcore::kTrayFormTableValue, &type,
+                                                               table.data(), needed, &needed));
+  EXPECT_EQ(static_cast<DWORD>(REG_BINARY), type);
+  ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS),
+            GetPrinterDataW(printer_, kv::printcore::kTrayFormSizeValue, &type, reinterpret_cast<LPBYTE>(&size),
+                            sizeof(size), &needed));
+  EXPECT_EQ(table.size(), size);
+
+  // Entries of {tray, form, four zero bytes}, for the trays with names of their own.
+  std::vector<std::pair<std::u16string, std::u16string>> entries;
+  for (size_t at = 0; at + 2 <= table.size();) {
+    auto text = [&] {
+      std::u16string t;
+      for (; at + 2 <= table.size(); at += 2) {
+        const char16_t c = static_cast<char16_t>(table[at] | (table[at + 1] << 8));
+        if (c == 0) break;
+        t.push_back(c);
+      }
+      at += 2;
+      return t;
+    };
+    std::u16string tray = text();
+    std::u16string form = text();
+    ASSERT_LE(at + 4, table.size());
+    EXPECT_EQ(0u, table[at] | table[at + 1] | table[at + 2] | table[at + 3]);
+    at += 4;
+    entries.emplace_back(tray, form);
+  }
+  const std::vector<std::pair<std::u16string, std::u16string>> expected = {
+      {u"Tray 1", u"Letter"}, {u"Tray 2", u"A4"}, {u"Tray 3", u"Letter"}, {u"Manual Feed", u"Letter"}};
+  EXPECT_EQ(expected, entries);
+}
+
 TEST_F(DriverSheetTest, ThePreferencesOfTheBuiltPluginOpenAndApply) {
   Install(PluginKind::Real);
   LONG answer = 0;

@@ -31,6 +31,11 @@ struct DriverFiles {
 // The printer data value that keeps the printer settings (REG_BINARY: a 16-bit count and
 // the 16-bit option indices of the printer features).
 inline constexpr char16_t kPrinterFeaturesValue[] = u"PrinterFeatureSelections";
+// The tray-to-form assignments as the core driver publishes them for others to read: a
+// sequence of {tray name, form name (both UTF-16, zero-terminated), 4 zero bytes}, one
+// entry for every tray with a name of its own, and its size in bytes.
+inline constexpr char16_t kTrayFormTableValue[] = u"TrayFormTable";
+inline constexpr char16_t kTrayFormSizeValue[] = u"TrayFormSize";
 
 class PrinterDriver {
  public:
