@@ -116,18 +116,6 @@ bool Change(HWND hwnd, int index, const std::function<bool(OPTITEM&)>& change, W
   return true;
 }
 
-std::u16string Folded(std::u16string_view text) {
-  std::u16string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&') {
-      if (i + 1 < text.size() && text[i + 1] == u'&') out.push_back(u'&'), ++i;
-      continue;
-    }
-    out.push_back(text[i]);
-  }
-  return kv::ui::FoldName(out);
-}
-
 }  // namespace
 
 LPCDLGTEMPLATEW TreePageTemplate() { return &kTreeTemplate.head; }
@@ -258,9 +246,9 @@ std::vector<TreeItemInfo> DescribeTreePage(HWND hwnd) {
 }
 
 int FindTreeItem(HWND page, std::u16string_view name) {
-  const std::u16string wanted = kv::cpsui::Folded(name);
+  const std::u16string wanted = kv::ui::FoldLabel(name);
   for (const TreeItemInfo& info : DescribeTreePage(page))
-    if (!info.hidden && kv::cpsui::Folded(info.name) == wanted) return info.index;
+    if (!info.hidden && kv::ui::FoldLabel(info.name) == wanted) return info.index;
   return -1;
 }
 
@@ -289,10 +277,10 @@ bool SetTreeItemSelection(HWND hwnd, int index, LONG sel) {
 bool SetTreeItemOption(HWND hwnd, int index, std::u16string_view option_text) {
   std::vector<TreeItemInfo> items = DescribeTreePage(hwnd);
   if (index < 0 || static_cast<size_t>(index) >= items.size()) return false;
-  const std::u16string wanted = kv::cpsui::Folded(option_text);
+  const std::u16string wanted = kv::ui::FoldLabel(option_text);
   const TreeItemInfo& info = items[static_cast<size_t>(index)];
   for (size_t o = 0; o < info.options.size(); ++o)
-    if (kv::cpsui::Folded(info.options[o]) == wanted) {
+    if (kv::ui::FoldLabel(info.options[o]) == wanted) {
       if (info.sel == static_cast<LONG>(o)) return !info.disabled && !info.hidden;
       return SetTreeItemSelection(hwnd, index, static_cast<LONG>(o));
     }

@@ -20,17 +20,6 @@ bool PressKey(HWND dialog, WPARAM key) {
   return true;
 }
 
-std::u16string WithoutAccelerators(std::u16string_view text) {
-  std::u16string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&') {
-      if (i + 1 < text.size() && text[i + 1] == u'&') out.push_back(u'&'), ++i;
-      continue;
-    }
-    out.push_back(text[i]);
-  }
-  return FoldName(out);
-}
 
 }  // namespace
 
@@ -125,7 +114,7 @@ bool kv::host::ContextMenu(HWND window) {
 }
 
 HWND kv::host::FindControlByText(HWND parent, std::u16string_view text) {
-  const std::u16string wanted = WithoutAccelerators(text);
+  const std::u16string wanted = FoldLabel(text);
   std::vector<HWND> all;
   EnumChildWindows(
       parent,
@@ -135,7 +124,7 @@ HWND kv::host::FindControlByText(HWND parent, std::u16string_view text) {
       },
       reinterpret_cast<LPARAM>(&all));
   for (HWND h : all) {
-    if (WithoutAccelerators(WindowText(h)) == wanted) return h;
+    if (FoldLabel(WindowText(h)) == wanted) return h;
   }
   return nullptr;
 }

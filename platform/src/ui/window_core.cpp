@@ -87,6 +87,18 @@ std::u16string FoldName(std::u16string_view name) {
   return out;
 }
 
+std::u16string FoldLabel(std::u16string_view text) {
+  std::u16string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&') {
+      if (i + 1 < text.size() && text[i + 1] == u'&') out.push_back(u'&'), ++i;
+      continue;
+    }
+    out.push_back(text[i]);
+  }
+  return FoldName(out);
+}
+
 std::u16string NameParam(LPCWSTR name) {
   auto number = [](unsigned value) {
     std::u16string s = u"#";

@@ -149,6 +149,8 @@ void Wake(ThreadQueue& queue);
 
 // Names compare as the system compares class and property names.
 std::u16string FoldName(std::u16string_view name);
+// A label as a user reads it: without its accelerator marks ("&&" is one "&"), folded.
+std::u16string FoldLabel(std::u16string_view text);
 // A class or property name parameter: an atom gives "#n".
 std::u16string NameParam(LPCWSTR name);
 
