@@ -352,20 +352,46 @@ TEST(SampleDescription, IsConsistentAndCarriesTheFamilyFeatures) {
     const char* feature;
     const char* defaultOption;
     size_t options;
+    bool printerSticky;
   } rows[] = {
-      {"PaperSize", "LETTER", 9},       {"InputBin", "Auto", 5},           {"MediaType", "PLAIN", 8},
-      {"Duplex", "NONE", 3},            {"Resolution", "600dpi", 3},       {"ColorMode", "Color", 2},
-      {"KVXMLFileUsed", "kv4200.xml", 1}, {"KVPrinterClass", "KVOfficeline", 1}, {"KVPDLType", "PDL_PCL6", 1},
-      {"KVColorMode", "COLOR_MODE", 1}, {"KVMaxResolution", "PDM_1200DPI", 1}, {"KVPrintInGrayScale", "FALSE", 3},
-      {"DuplexUnit", "Installed", 2},   {"Memory", "128MB", 4},            {"PrinterHardDisk", "NotInstalled", 2},
-      {"Tray3", "NotInstalled", 2},     {"AutoConfiguration", "Off", 3},
+      {"PaperSize", "LETTER", 11, false},
+      {"InputBin", "Auto", 5, false},
+      {"MediaType", "PLAIN", 8, false},
+      {"Duplex", "NONE", 3, false},
+      {"Resolution", "600dpi", 3, false},
+      {"ColorMode", "Color", 2, false},
+      {"PrintQualityGroup", "PQGroup_1", 4, false},
+      {"PrintQuality", "ProRes1200", 3, false},
+      {"SwiftRes", "Off", 2, false},
+      {"KVLpiSelection", "LPI_141", 2, false},
+      {"KVTurboMode", "Off", 2, false},
+      {"KVPhotoPaperPrinting", "PhotoLayr", 2, false},
+      {"KVOptimizeFor", "Graphics", 3, false},
+      {"FaceControl", "FaceDown", 2, false},
+      {"KVXMLFileUsed", "kv4200.xml", 1, false},
+      {"KVPrinterClass", "KVOfficeline", 1, false},
+      {"KVPDLType", "PDL_PCL6", 1, false},
+      {"KVColorMode", "COLOR_MODE", 1, false},
+      {"KVMaxResolution", "PDM_1200DPI", 1, false},
+      {"KVPrintInGrayScale", "FALSE", 3, false},
+      {"KVPaperSizeTreeviewPopup", "English", 2, false},
+      {"DuplexUnit", "Installed", 2, true},
+      {"Memory", "128MB", 4, true},
+      {"PrinterHardDisk", "NotInstalled", 2, true},
+      {"Tray3", "NotInstalled", 2, true},
+      {"AutoConfiguration", "Off", 3, true},
+      {"KVInstalledPrintCartridges", "Standard", 2, true},
   };
   for (const Row& r : rows) {
     const Feature* f = d.Find(r.feature);
     ASSERT_NE(f, nullptr) << r.feature;
     EXPECT_EQ(f->options[static_cast<size_t>(f->defaultOption)].keyword, r.defaultOption) << r.feature;
     EXPECT_EQ(f->options.size(), r.options) << r.feature;
+    EXPECT_EQ(f->IsPrinterSticky(), r.printerSticky) << r.feature;
   }
+  // The photo-mode index of the rule engine counts on this order.
+  EXPECT_EQ(d.Find("KVPhotoPaperPrinting")->FindOption("PhotoLayr"), 0);
+  EXPECT_EQ(d.Find("KVPhotoPaperPrinting")->FindOption("2400x1200dpi"), 1);
   EXPECT_TRUE(d.Find("InputBin")->options[0].name.IsResource());
   EXPECT_NE(CoreString(d.Find("InputBin")->options[0].name.resourceId), nullptr);
   // The defaults are a valid combination.

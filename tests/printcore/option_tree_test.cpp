@@ -68,10 +68,19 @@ TEST(OptionTree, DocumentTreeOfTheSample) {
                          {"Halftoning", 1, 0, TVOT_LISTBOX},
                          {"Print Optimizations", 1, 0, TVOT_LISTBOX},
                          {"Printer Features", 1, 0, H},
+                         {"PrintQualityGroup", 2, 0, TVOT_LISTBOX},
+                         {"PrintQuality", 2, 0, TVOT_LISTBOX},
+                         {"SwiftRes", 2, 0, TVOT_LISTBOX},
+                         {"KVLpiSelection", 2, 0, TVOT_LISTBOX},
+                         {"KVTurboMode", 2, 0, TVOT_LISTBOX},
+                         {"KVPhotoPaperPrinting", 2, 0, TVOT_LISTBOX},
+                         {"KVOptimizeFor", 2, 0, TVOT_LISTBOX},
+                         {"FaceControl", 2, 0, TVOT_LISTBOX},
                          {"KVXMLFileUsed", 2, 0, TVOT_LISTBOX},
                          {"KVInputColorSpace", 2, 0, TVOT_LISTBOX},
                          {"KVICCProfileName", 2, 0, TVOT_LISTBOX},
                          {"KVPrintInGrayScale", 2, 0, TVOT_LISTBOX},
+                         {"KVPaperSizeTreeviewPopup", 2, 0, TVOT_LISTBOX},
                      });
   POEMCUIPPARAM p = tree->param();
   EXPECT_EQ(p->cbSize, sizeof(OEMCUIPPARAM));
@@ -121,13 +130,16 @@ TEST(OptionTree, DeviceTreeListsTraysThenInstallableOptions) {
                          {"PrinterHardDisk", 2, 0, TVOT_LISTBOX},
                          {"JobRetention", 2, 0, TVOT_LISTBOX},
                          {"AutoConfiguration", 2, 0, TVOT_LISTBOX},
+                         {"KVInstalledPrintCartridges", 2, 0, TVOT_LISTBOX},
                          {"Tray3", 2, 0, TVOT_LISTBOX},
                      });
-  // Envelopes and custom sizes are not for the cassettes: their forms carry the mark in the
-  // Tray 2 and Tray 3 items only.
+  // Envelopes, borderless and custom sizes are not for the cassettes: their forms carry the
+  // mark in the Tray 2 and Tray 3 items only.
   const OPTITEM* items = tree->items();
   const Feature& paper = *driver->description().Find("PaperSize");
-  for (int o : {paper.FindOption("ENV_10"), paper.FindOption("ENV_DL"), paper.FindOption("CUSTOMSIZE")}) {
+  for (const char* k : {"ENV_10", "ENV_DL", "KV_BORDERLESS_LETTER", "KV_BORDERLESS_A4", "CUSTOMSIZE"}) {
+    int o = paper.FindOption(k);
+    ASSERT_GE(o, 0) << k;
     EXPECT_FALSE(Marked(items[1], o));
     EXPECT_TRUE(Marked(items[2], o));
     EXPECT_TRUE(Marked(items[3], o));

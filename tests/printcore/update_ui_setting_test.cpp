@@ -85,7 +85,7 @@ TEST_F(UpdateUISetting, ConstraintsAreMarkedBothWaysAndLiftedWhenResolved) {
   // and both items now stand on marked options.
   ASSERT_TRUE(Select(Item("Duplex"), Opt("Duplex", "VERTICAL")));
   EXPECT_EQ(Marks("MediaType"), (Keys{"TRANSPARENCY", "LABELS", "ENVELOPE"}));
-  EXPECT_EQ(Marks("PaperSize"), (Keys{"ENV_10", "ENV_DL"}));
+  EXPECT_EQ(Marks("PaperSize"), (Keys{"ENV_10", "ENV_DL", "KV_BORDERLESS_LETTER", "KV_BORDERLESS_A4"}));
   EXPECT_TRUE(Item("Duplex").Flags & OPTIF_OVERLAY_WARNING_ICON);
   EXPECT_TRUE(Item("MediaType").Flags & OPTIF_OVERLAY_WARNING_ICON);
 

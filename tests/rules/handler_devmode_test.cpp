@@ -34,7 +34,8 @@ TEST_F(DevmodeTest, EnumerationsOfTheSampleModel) {
   EXPECT_EQ(stored_.iRetentionHigh, 256);
   EXPECT_EQ(stored_.dwDuplicateJobNameOverride, 0u);
   EXPECT_EQ(stored_.dwHasOutputBin, 0u);
-  EXPECT_EQ(stored_.iPrintQualityGroup, -1);
+  // The group item's default, "Professional".
+  EXPECT_EQ(stored_.iPrintQualityGroup, 1);
 }
 
 TEST_F(DevmodeTest, SeededFieldsAreKeptAndThePdlCopyFollowsTheBlock) {

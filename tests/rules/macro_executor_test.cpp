@@ -5,6 +5,7 @@
 #include "core/private_devmode.h"
 #include "core/sheet_objects.h"
 #include "platform/lasterror.h"
+#include "printcore/gpd_parser.h"
 #include "tests/rules/macro_test_support.h"
 
 namespace kvtest::rules {
@@ -123,24 +124,37 @@ TEST_F(MacroExecutor, SwitchOnAFeatureWithoutCurrentOptionTakesTheDefault) {
 }
 
 TEST_F(MacroExecutor, CallRunsOnlyTheMacrosOfItsTable) {
+  // A printer with the features the table asks for (the sample), and one with MediaType
+  // and Duplex only.
+  const auto sample = driver_;
+  const auto small = kv::printcore::CoreDriver::Create(kv::printcore::ParseGpdText(
+      "*Feature: MediaType { *DefaultOption: PLAIN *Option: PLAIN { } }\n"
+      "*Feature: Duplex { *DefaultOption: NONE *Option: NONE { } *Option: VERTICAL { } }\n",
+      "small.gpd"));
   struct Case {
     const char* name;
-    bool runs;
+    bool runsOnSample;
+    bool runsOnSmall;
   } cases[] = {
-      {"macro_PrintQualityGroup_PQGroup_1", true},   // MediaType has a current option
-      {"MACRO_printqualitygroup_pqgroupX", true},
-      {"macro_FaceControl_to_MediaType", true},
-      {"macro_KVOptimizeFor_Text", false},           // the sample printer has no KVOptimizeFor
-      {"macro_InstalledPenSet_Premium", false},      // nor KVInstalledPrintCartridges
-      {"macro_Mark_Other", false},                   // not in the table
+      {"macro_PrintQualityGroup_PQGroup_1", true, true},  // MediaType has a current option
+      {"MACRO_printqualitygroup_pqgroupX", true, true},
+      {"macro_FaceControl_to_MediaType", true, true},
+      {"macro_KVOptimizeFor_Text", true, false},       // KVOptimizeFor must have one
+      {"macro_InstalledPenSet_Premium", true, false},  // and KVInstalledPrintCartridges
+      {"macro_Mark_Other", false, false},              // not in the table
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_TRUE(Load(Description("", Macro(c.name, "<hide_option>Duplex.VERTICAL</hide_option>") +
-                                         Macro("macro_Test", std::string("<call>") + c.name + "</call>"))));
-    Item("Duplex").pOptType->pOptParam[Opt("Duplex", "VERTICAL")].Flags = 0;
-    engine_.RunMacro(u"macro_Test", nullptr, param_);
-    EXPECT_EQ(Hidden("Duplex", "VERTICAL"), c.runs);
+  for (const auto& driver : {sample, small}) {
+    driver_ = driver;
+    tree_ = driver_->OpenTree(kv::printcore::TreeKind::Document);
+    param_ = tree_->param();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (driver == sample ? " on the sample" : " on the small printer"));
+      ASSERT_TRUE(Load(Description("", Macro(c.name, "<hide_option>Duplex.VERTICAL</hide_option>") +
+                                           Macro("macro_Test", std::string("<call>") + c.name + "</call>"))));
+      Item("Duplex").pOptType->pOptParam[Opt("Duplex", "VERTICAL")].Flags = 0;
+      engine_.RunMacro(u"macro_Test", nullptr, param_);
+      EXPECT_EQ(Hidden("Duplex", "VERTICAL"), driver == sample ? c.runsOnSample : c.runsOnSmall);
+    }
   }
 }
 

@@ -50,7 +50,7 @@ TEST_F(MacroStatements, OptionVerbs) {
        false},
       {"verb in other case after its first letter", "<sELECT_OPTION>Duplex.VERTICAL</sELECT_OPTION>", 0, 0, 1,
        true},
-      {"feature the tree lacks", "<select_option>KVTurboMode.On</select_option>", 0, 0, kNoLookup, false},
+      {"feature the tree lacks", "<select_option>KVQuietPrinting.On</select_option>", 0, 0, kNoLookup, false},
   };
   // What the lookup of VERTICAL alone reports: a statement that finds nothing to do.
   Choose("Duplex", "NONE");
@@ -152,7 +152,7 @@ TEST_F(MacroStatements, ItemVerbs) {
       {"hide a disabled item", "<hide>Duplex</hide>", OPTIF_DISABLED, OPTIF_DISABLED | OPTIF_HIDE, true},
       {"hide a hidden item", "<hide>Duplex</hide>", OPTIF_HIDE, OPTIF_HIDE, false},
       {"feature in other case", "<disable>DUPLEX</disable>", 0, OPTIF_DISABLED, true},
-      {"feature the tree lacks", "<disable>KVTurboMode</disable>", 0, 0, false},
+      {"feature the tree lacks", "<disable>KVQuietPrinting</disable>", 0, 0, false},
   };
   constexpr DWORD kStates = OPTIF_HIDE | OPTIF_DISABLED | OPTIF_CHANGED;
   for (const Case& c : cases) {
