@@ -106,5 +106,54 @@ TEST_F(CoreHelperDevmodeTest, DeviceModesThatCannotTakeTheCallAreRefused) {
                                               &result));
 }
 
+// The sample printer's quality features yield to the media, the paper and the resolution
+// set beside them: turbo only at 600 dpi on paper, FastRes and SwiftRes only at 600 dpi, no
+// 1200 dpi group on film and no maximum on labels, and borderless papers neither from the
+// cassettes nor on two sides.
+TEST_F(CoreHelperDevmodeTest, SampleQualityFeaturesYieldToMediaPaperAndResolution) {
+  using Pairs = std::vector<std::pair<const char*, const char*>>;
+  struct Case {
+    const char* what;
+    Pairs before;  // selected in the device mode beforehand
+    PRINT_FEATURE_OPTION set;
+    DWORD result;
+    Pairs after;
+  } cases[] = {
+      {"turbo at 1200 dpi", {{"KVTurboMode", "On"}}, {"Resolution", "1200dpi"}, kSetOptionsConflictResolved,
+       {{"Resolution", "1200dpi"}, {"KVTurboMode", "Off"}}},
+      {"turbo on labels", {{"KVTurboMode", "On"}}, {"MediaType", "LABELS"}, kSetOptionsConflictResolved,
+       {{"MediaType", "LABELS"}, {"KVTurboMode", "Off"}}},
+      {"turbo on envelopes", {{"KVTurboMode", "On"}}, {"MediaType", "ENVELOPE"}, kSetOptionsNoConflict,
+       {{"KVTurboMode", "On"}}},
+      {"FastRes and SwiftRes at 1200 dpi", {{"PrintQuality", "FastRes1200"}, {"SwiftRes", "On"}},
+       {"Resolution", "1200dpi"}, kSetOptionsConflictResolved, {{"PrintQuality", "ProRes1200"}, {"SwiftRes", "Off"}}},
+      {"presentation on film", {{"PrintQualityGroup", "PQGroup_2"}}, {"MediaType", "TRANSPARENCY"},
+       kSetOptionsConflictResolved, {{"PrintQualityGroup", "PQGroup_1"}}},
+      {"presentation on card", {{"PrintQualityGroup", "PQGroup_2"}}, {"MediaType", "CARDSTOCK"},
+       kSetOptionsNoConflict, {{"PrintQualityGroup", "PQGroup_2"}}},
+      {"maximum on card", {{"PrintQualityGroup", "PQGroup_3"}}, {"MediaType", "CARDSTOCK"},
+       kSetOptionsConflictResolved, {{"PrintQualityGroup", "PQGroup_1"}}},
+      {"borderless from a cassette, two-sided", {{"InputBin", "Tray2"}, {"Duplex", "VERTICAL"}},
+       {"PaperSize", "KV_BORDERLESS_A4"}, kSetOptionsConflictResolved,
+       {{"PaperSize", "KV_BORDERLESS_A4"}, {"InputBin", "Auto"}, {"Duplex", "NONE"}}},
+  };
+  const PrinterDescription& desc = driver_->description();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settings s(desc);
+    for (auto [feature, option] : c.before) {
+      const int f = desc.FindFeature(feature);
+      ASSERT_GE(f, 0) << feature;
+      s.Set(f, desc.features[static_cast<size_t>(f)].FindOption(option));
+    }
+    dm_ = Make(s);
+    DWORD written = 0, result = 99;
+    ASSERT_EQ(S_OK, helper_->SetOptions(Public(), Size(), TRUE, &c.set, 1, &written, &result));
+    EXPECT_EQ(1u, written);
+    EXPECT_EQ(c.result, result);
+    for (auto [feature, option] : c.after) EXPECT_EQ(option, Option(feature)) << feature;
+  }
+}
+
 }  // namespace
 }  // namespace kv::printcore

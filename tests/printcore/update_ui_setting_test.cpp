@@ -80,6 +80,9 @@ TEST_F(UpdateUISetting, ConstraintsAreMarkedBothWaysAndLiftedWhenResolved) {
   EXPECT_EQ(Marks("Duplex"), (Keys{"VERTICAL", "HORIZONTAL"}));
   EXPECT_EQ(Marks("InputBin"), (Keys{"Tray2", "Tray3"}));
   EXPECT_FALSE(Item("Duplex").Flags & OPTIF_OVERLAY_WARNING_ICON);
+  // Film takes neither the 1200 dpi groups nor turbo.
+  EXPECT_EQ(Marks("PrintQualityGroup"), (Keys{"PQGroup_2", "PQGroup_3"}));
+  EXPECT_EQ(Marks("KVTurboMode"), Keys{"On"});
 
   // The other way: a two-sided job marks the media that cannot be printed on both sides,
   // and both items now stand on marked options.
@@ -98,6 +101,8 @@ TEST_F(UpdateUISetting, ConstraintsAreMarkedBothWaysAndLiftedWhenResolved) {
   EXPECT_EQ(Marks("MediaType"), Keys{});
   EXPECT_EQ(Marks("PaperSize"), Keys{});
   EXPECT_EQ(Marks("InputBin"), Keys{"Tray3"});
+  EXPECT_EQ(Marks("PrintQualityGroup"), Keys{});
+  EXPECT_EQ(Marks("KVTurboMode"), Keys{});
 }
 
 TEST_F(UpdateUISetting, ACombinationMarksAMemberWhenAllOthersAreSelected) {

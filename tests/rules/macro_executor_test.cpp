@@ -284,5 +284,122 @@ TEST_F(MacroExecutor, SampleModelRunsTheRulesOfAMediaType) {
   EXPECT_EQ(engine_.m_wMacroDepth, 0);
 }
 
+// The sample model's quality groups set the engine features of the sample printer: the
+// resolution, the enhancement, SwiftRes, the screen, turbo, what to optimise for and the
+// photo mode, and the maximum resolution only with premium cartridges.
+TEST_F(MacroExecutor, SampleModelQualityGroupSetsTheEngineFeatures) {
+  ASSERT_TRUE(LoadSample());
+  struct Case {
+    const char* group;
+    const char* cartridges;
+    const char* resolution;
+    const char* quality;
+    const char* swiftRes;
+    const char* lpi;
+    const char* turbo;
+    const char* optimizeFor;
+    const char* photo;  // null: left as it was
+    bool turboDisabled;
+    bool photoDisabled;
+    bool maxDpiHidden;
+  } cases[] = {
+      {"PQGroup_0", "Standard", "600dpi", "FastRes1200", "On", "LPI_141", "On", "Text", nullptr, false, true, false},
+      {"PQGroup_1", "Standard", "600dpi", "ProRes1200", "Off", "LPI_141", "Off", "Graphics", "PhotoLayr", false, false,
+       false},
+      {"PQGroup_2", "Standard", "1200dpi", "ProRes1200", "Off", "LPI_212", "Off", "Graphics", "PhotoLayr", true,
+       false, false},
+      {"PQGroup_3", "Premium", "1200dpi", "Max1200", "Off", "LPI_212", "Off", "Photos", "2400x1200dpi", true, false,
+       false},
+      // Standard cartridges cannot print the maximum: it falls back to 600 dpi.
+      {"PQGroup_3", "Standard", "600dpi", "Max1200", "Off", "LPI_212", "Off", "Photos", "2400x1200dpi", true, false,
+       true},
+  };
+  const auto& desc = driver_->description();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.group) + " with " + c.cartridges + " cartridges");
+    driver_->settings().Set(desc.FindFeature("KVInstalledPrintCartridges"), Opt("KVInstalledPrintCartridges", c.cartridges));
+    tree_ = driver_->OpenTree(kv::printcore::TreeKind::Document);
+    param_ = tree_->param();
+    const std::pair<const char*, const char*> expected[] = {
+        {"Resolution", c.resolution}, {"PrintQuality", c.quality}, {"SwiftRes", c.swiftRes},
+        {"KVLpiSelection", c.lpi},    {"KVTurboMode", c.turbo},    {"KVOptimizeFor", c.optimizeFor},
+        {"KVPhotoPaperPrinting", c.photo}};
+    // Each feature starts elsewhere, and each item in the state it is not to end in.
+    for (auto [feature, option] : expected)
+      if (option) Choose(feature, desc.Find(feature)->options[Opt(feature, option) == 0 ? 1 : 0].keyword.c_str());
+    Item("KVTurboMode").Flags = c.turboDisabled ? 0 : OPTIF_DISABLED;
+    Item("KVPhotoPaperPrinting").Flags = c.photoDisabled ? 0 : OPTIF_DISABLED;
+    const std::string before = Current("KVPhotoPaperPrinting");
+
+    Choose("PrintQualityGroup", c.group);
+    engine_.RunFeatureMacros(u"PrintQualityGroup", Wide(c.group).c_str(), param_);
+    for (auto [feature, option] : expected) EXPECT_EQ(Current(feature), option ? option : before) << feature;
+    EXPECT_EQ(Current("PrintQualityGroup"), c.group);
+    EXPECT_EQ((Item("KVTurboMode").Flags & OPTIF_DISABLED) != 0, c.turboDisabled);
+    EXPECT_EQ((Item("KVPhotoPaperPrinting").Flags & OPTIF_DISABLED) != 0, c.photoDisabled);
+    EXPECT_EQ((OptionFlags("Resolution", "1200dpi") & OPTPF_HIDE) != 0, c.maxDpiHidden);
+    EXPECT_EQ(engine_.m_wMacroDepth, 0);
+  }
+}
+
+// The media type decides which quality groups the sample printer offers and which it takes.
+TEST_F(MacroExecutor, SampleModelMediaTypeLimitsTheQualityGroups) {
+  ASSERT_TRUE(LoadSample());
+  struct Case {
+    const char* media;
+    const char* hiddenBefore;  // one character per group, 'h' hidden
+    const char* hiddenAfter;
+    const char* group;  // the group taken; PQGroup_3 was chosen
+    DWORD groupItem;    // OPTIF_HIDE / OPTIF_DISABLED of the group item afterwards
+  } cases[] = {
+      {"TRANSPARENCY", "hhhh", "..hh", "PQGroup_1", 0},
+      {"LABELS", "....", "...h", "PQGroup_1", OPTIF_DISABLED},
+      {"ENVELOPE", "....", "....", "PQGroup_0", OPTIF_HIDE},
+      {"PLAIN", "hhhh", "....", "PQGroup_3", 0},  // every group offered, the choice kept
+  };
+  const char* const groups[] = {"PQGroup_0", "PQGroup_1", "PQGroup_2", "PQGroup_3"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.media);
+    tree_ = driver_->OpenTree(kv::printcore::TreeKind::Document);
+    param_ = tree_->param();
+    Choose("PrintQualityGroup", "PQGroup_3");
+    for (int g = 0; g < 4; ++g)
+      Item("PrintQualityGroup").pOptType->pOptParam[Opt("PrintQualityGroup", groups[g])].Flags =
+          c.hiddenBefore[g] == 'h' ? OPTPF_HIDE : 0;
+    Choose("MediaType", c.media);
+    engine_.RunMacro(u"macro_MediaType_to_PrintQuality", nullptr, param_);
+    EXPECT_EQ(Current("PrintQualityGroup"), c.group);
+    std::string hidden;
+    for (const char* g : groups) hidden += OptionFlags("PrintQualityGroup", g) & OPTPF_HIDE ? 'h' : '.';
+    EXPECT_EQ(hidden, c.hiddenAfter);
+    EXPECT_EQ(Item("PrintQualityGroup").Flags & (OPTIF_HIDE | OPTIF_DISABLED), c.groupItem);
+  }
+}
+
+// A borderless paper of the sample printer takes Tray 1 and one side. The paper size's
+// macros end with the media type's, which offer the cassettes and two-sided printing
+// again for plain paper; the core driver still marks them against the paper.
+TEST_F(MacroExecutor, SampleModelBorderlessPaperTakesTrayOneAndOneSide) {
+  ASSERT_TRUE(LoadSample());
+  for (const char* paper : {"KV_BORDERLESS_LETTER", "KV_BORDERLESS_A4"}) {
+    SCOPED_TRACE(paper);
+    tree_ = driver_->OpenTree(kv::printcore::TreeKind::Document);
+    param_ = tree_->param();
+    Choose("InputBin", "Tray2");
+    Choose("Duplex", "VERTICAL");
+    Choose("PaperSize", paper);
+    engine_.RunFeatureMacros(u"PaperSize", Wide(paper).c_str(), param_);
+    EXPECT_EQ(Current("InputBin"), "Tray1");
+    EXPECT_EQ(Current("Duplex"), "NONE");
+    EXPECT_EQ(Current("MediaType"), "PLAIN");
+    for (auto [feature, option] : {std::pair{"InputBin", "Tray2"}, std::pair{"InputBin", "Tray3"},
+                                   std::pair{"Duplex", "VERTICAL"}, std::pair{"Duplex", "HORIZONTAL"}})
+      EXPECT_TRUE(OptionFlags(feature, option) & OPTPF_OVERLAY_WARNING_ICON) << feature << "." << option;
+    EXPECT_FALSE(Item("InputBin").Flags & OPTIF_OVERLAY_WARNING_ICON);
+    EXPECT_FALSE(Item("Duplex").Flags & OPTIF_OVERLAY_WARNING_ICON);
+    EXPECT_EQ(engine_.m_wMacroDepth, 0);
+  }
+}
+
 }  // namespace
 }  // namespace kvtest::rules

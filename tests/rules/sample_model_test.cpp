@@ -12,12 +12,6 @@ namespace {
 
 using namespace kv::rules::testing;
 
-// Features of the printer family that the KV-4200's printer description does not have;
-// rules naming them do nothing on this model.
-const std::set<std::string> kFamilyFeatures = {"PrintQualityGroup", "PrintQuality",  "SwiftRes",
-                                               "KVLpiSelection",    "KVTurboMode",   "KVPhotoPaperPrinting",
-                                               "KVOptimizeFor",     "FaceControl",   "KVInstalledPrintCartridges"};
-const std::set<std::string> kFamilyPaperSizes = {"KV_BORDERLESS_LETTER", "KV_BORDERLESS_A4"};
 // Subjects of the evaluator and the custom-size dialog's feature, which are no printer features.
 const std::set<std::string> kPseudoFeatures = {"LocaleID", "PrintQualityImport", "PrintQualityExport", "CustomSize"};
 
@@ -32,17 +26,16 @@ class SampleModel : public ::testing::Test {
       if (kv_stricmp(f.keyword.c_str(), keyword.c_str()) == 0) return &f;
     return nullptr;
   }
-  // Records a feature (and option) the description names that neither printer description
-  // nor the family lists know.
+  // Records a feature (and option) the description names that the printer description
+  // does not know.
   void Check(const std::string& feature, const std::string* option, const std::string& where) {
     if (kPseudoFeatures.count(feature)) return;
     const kv::printcore::Feature* f = FindFeature(feature);
     if (!f) {
-      if (!kFamilyFeatures.count(feature)) unknown_.insert(where + ": " + feature);
+      unknown_.insert(where + ": " + feature);
       return;
     }
-    if (option && f->FindOption(*option) < 0 && !(feature == "PaperSize" && kFamilyPaperSizes.count(*option)))
-      unknown_.insert(where + ": " + feature + "." + *option);
+    if (option && f->FindOption(*option) < 0) unknown_.insert(where + ": " + feature + "." + *option);
   }
   std::vector<std::string> Texts(const char16_t* pattern, IXMLDOMNode* from = nullptr) {
     std::vector<std::string> out;
@@ -67,7 +60,7 @@ class SampleModel : public ::testing::Test {
   std::set<std::string> unknown_;
 };
 
-TEST_F(SampleModel, NamesOnlyFeaturesAndOptionsOfThePrinterOrItsFamily) {
+TEST_F(SampleModel, NamesOnlyFeaturesAndOptionsOfThePrinter) {
   for (const char16_t* verb : {u"//macros//select_option", u"//macros//enable_option", u"//macros//disable_option",
                                u"//macros//hide_option", u"//presets/*/setting", u"//DeviceSettings/*/setting"}) {
     for (const std::string& text : Texts(verb)) {
@@ -87,7 +80,7 @@ TEST_F(SampleModel, NamesOnlyFeaturesAndOptionsOfThePrinterOrItsFamily) {
     CXmlRef<IXMLDOMNode> choice(Item(switches.get(), i));
     std::string subject = Narrow(Text(choice.get()));
     Check(subject, nullptr, "switch");
-    if (kPseudoFeatures.count(subject) || kFamilyFeatures.count(subject)) continue;
+    if (kPseudoFeatures.count(subject)) continue;
     for (const std::string& option : Texts(u"case/name", choice.get())) Check(subject, &option, "case");
   }
   for (const std::string& paper : Texts(u"//BorderlessSettings/Borderless/*[0]")) Check("PaperSize", &paper, "borderless");
@@ -96,6 +89,11 @@ TEST_F(SampleModel, NamesOnlyFeaturesAndOptionsOfThePrinterOrItsFamily) {
     Check("MediaType", &media, "media group");
   for (const std::string& paper : Texts(u"//groups/group[groupname = \"PaperSize\"]//name"))
     Check("PaperSize", &paper, "paper-size group");
+  // The unit family of a listed paper is an option of the picker's feature, or All.
+  const std::vector<std::string> types = Texts(u"//groups/group[groupname = \"PaperSize\"]//name/@type");
+  EXPECT_FALSE(types.empty());
+  for (const std::string& type : types)
+    if (type != "All") Check("KVPaperSizeTreeviewPopup", &type, "paper-size type");
   EXPECT_TRUE(unknown_.empty()) << ::testing::PrintToString(unknown_);
 }
 
@@ -114,7 +112,7 @@ TEST_F(SampleModel, EveryMacroItNamesExists) {
     // A call that names no macro runs the macros of the feature its second piece names.
     size_t first = name.find('_'), second = name.find('_', first + 1);
     std::string feature = name.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-    if (!FindFeature(feature) && !kFamilyFeatures.count(feature)) missing.insert("call: " + name);
+    if (!FindFeature(feature)) missing.insert("call: " + name);
   }
   EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
