@@ -366,7 +366,7 @@ TEST(SampleDescription, IsConsistentAndCarriesTheFamilyFeatures) {
       {"KVLpiSelection", "LPI_141", 2, false},
       {"KVTurboMode", "Off", 2, false},
       {"KVPhotoPaperPrinting", "PhotoLayr", 2, false},
-      {"KVOptimizeFor", "Graphics", 3, false},
+      {"KVOptimizeFor", "OptimizeImage", 2, false},
       {"FaceControl", "FaceDown", 2, false},
       {"KVXMLFileUsed", "kv4200.xml", 1, false},
       {"KVPrinterClass", "KVOfficeline", 1, false},

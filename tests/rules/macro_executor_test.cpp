@@ -107,11 +107,11 @@ TEST_F(MacroExecutor, SwitchOnAFeatureWithoutCurrentOptionTakesTheDefault) {
   ASSERT_TRUE(Load(Description(
       "", Macro("macro_Test",
                 "<switch><name>MediaType</name><case><name>PLAIN</name></case></switch>"
-                "<switch><name>KVOptimizeFor</name>"
-                "  <case><name>Text</name><hide_option>Duplex.VERTICAL</hide_option></case>"
+                "<switch><name>KVQuietPrinting</name>"
+                "  <case><name>On</name><hide_option>Duplex.VERTICAL</hide_option></case>"
                 "  <case><name>PLAIN</name><hide_option>Duplex.HORIZONTAL</hide_option></case>"
                 "  <case_default><hide_option>InputBin.Tray1</hide_option></case_default></switch>"
-                "<switch><name>KVTurboMode</name><case><name>PLAIN</name><hide>ColorMode</hide></case></switch>"
+                "<switch><name>KVQuietPrinting</name><case><name>PLAIN</name><hide>ColorMode</hide></case></switch>"
                 "<hide_option>InputBin.Tray2</hide_option>"))));
   Choose("MediaType", "PLAIN");
   engine_.RunMacro(u"macro_Test", nullptr, param_);
@@ -303,15 +303,15 @@ TEST_F(MacroExecutor, SampleModelQualityGroupSetsTheEngineFeatures) {
     bool photoDisabled;
     bool maxDpiHidden;
   } cases[] = {
-      {"PQGroup_0", "Standard", "600dpi", "FastRes1200", "On", "LPI_141", "On", "Text", nullptr, false, true, false},
-      {"PQGroup_1", "Standard", "600dpi", "ProRes1200", "Off", "LPI_141", "Off", "Graphics", "PhotoLayr", false, false,
+      {"PQGroup_0", "Standard", "600dpi", "FastRes1200", "On", "LPI_141", "On", "OptimizeText", nullptr, false, true, false},
+      {"PQGroup_1", "Standard", "600dpi", "ProRes1200", "Off", "LPI_141", "Off", "OptimizeImage", "PhotoLayr", false, false,
        false},
-      {"PQGroup_2", "Standard", "1200dpi", "ProRes1200", "Off", "LPI_212", "Off", "Graphics", "PhotoLayr", true,
+      {"PQGroup_2", "Standard", "1200dpi", "ProRes1200", "Off", "LPI_212", "Off", "OptimizeImage", "PhotoLayr", true,
        false, false},
-      {"PQGroup_3", "Premium", "1200dpi", "Max1200", "Off", "LPI_212", "Off", "Photos", "2400x1200dpi", true, false,
+      {"PQGroup_3", "Premium", "1200dpi", "Max1200", "Off", "LPI_212", "Off", "OptimizeImage", "2400x1200dpi", true, false,
        false},
       // Standard cartridges cannot print the maximum: it falls back to 600 dpi.
-      {"PQGroup_3", "Standard", "600dpi", "Max1200", "Off", "LPI_212", "Off", "Photos", "2400x1200dpi", true, false,
+      {"PQGroup_3", "Standard", "600dpi", "Max1200", "Off", "LPI_212", "Off", "OptimizeImage", "2400x1200dpi", true, false,
        true},
   };
   const auto& desc = driver_->description();
@@ -339,6 +339,19 @@ TEST_F(MacroExecutor, SampleModelQualityGroupSetsTheEngineFeatures) {
     EXPECT_EQ((Item("KVPhotoPaperPrinting").Flags & OPTIF_DISABLED) != 0, c.photoDisabled);
     EXPECT_EQ((OptionFlags("Resolution", "1200dpi") & OPTPF_HIDE) != 0, c.maxDpiHidden);
     EXPECT_EQ(engine_.m_wMacroDepth, 0);
+  }
+}
+
+// The Paper/Quality tab's "Optimize for" pair runs this after each click.
+TEST_F(MacroExecutor, SampleModelOptimizeForSwitchesPhotoPrinting) {
+  ASSERT_TRUE(LoadSample());
+  const std::pair<const char*, bool> cases[] = {{"OptimizeText", true}, {"OptimizeImage", false}};
+  for (auto [option, disabled] : cases) {
+    SCOPED_TRACE(option);
+    Item("KVPhotoPaperPrinting").Flags = disabled ? 0 : OPTIF_DISABLED;
+    Choose("KVOptimizeFor", option);
+    engine_.RunMacro(u"macro_KVOptimizeFor", nullptr, param_);
+    EXPECT_EQ((Item("KVPhotoPaperPrinting").Flags & OPTIF_DISABLED) != 0, disabled);
   }
 }
 
