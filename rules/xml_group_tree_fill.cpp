@@ -13,7 +13,7 @@
 #include "platform/winuser.h"
 #include "platform/wstr.h"
 #include "rules/feature_ui_handler.h"
-#include "rules/tree_view_messages.h"
+#include "platform/commctrl.h"
 #include "rules/xml_group_tree.h"
 #include "rules/xml_rule_engine.h"
 

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "handler_fixture.h"
-#include "rules/tree_view_messages.h"
+#include "platform/commctrl.h"
 #include "rules/xml_group_tree.h"
 #include "rules_test_support.h"
 

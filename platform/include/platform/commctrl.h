@@ -100,7 +100,6 @@ KV_EXTERN_C KV_API void InitCommonControls(void);
 #define CCM_SETWINDOWTHEME (CCM_FIRST + 0xB)
 #define CCM_DPISCALE (CCM_FIRST + 0xC)
 
-#ifndef NM_FIRST
 #define NM_FIRST (0U - 0U)
 #define NM_OUTOFMEMORY (NM_FIRST - 1U)
 #define NM_CLICK (NM_FIRST - 2U)
@@ -121,7 +120,6 @@ KV_EXTERN_C KV_API void InitCommonControls(void);
 #define NM_LDOWN (NM_FIRST - 20U)
 #define NM_RDOWN (NM_FIRST - 21U)
 #define NM_THEMECHANGED (NM_FIRST - 22U)
-#endif
 
 #define LPSTR_TEXTCALLBACKW (reinterpret_cast<LPWSTR>(static_cast<LONG_PTR>(-1)))
 #define I_IMAGECALLBACK (-1)
@@ -575,7 +573,6 @@ static_assert(sizeof(NMCOMBOBOXEXW) == 80 && offsetof(NMCOMBOBOXEXW, ceItem) == 
 // ---------------------------------------------------------------------------------
 // Tooltips.
 
-#ifndef TTS_ALWAYSTIP
 #define TTS_ALWAYSTIP 0x01
 #define TTS_NOPREFIX 0x02
 #define TTS_NOANIMATE 0x10
@@ -583,7 +580,6 @@ static_assert(sizeof(NMCOMBOBOXEXW) == 80 && offsetof(NMCOMBOBOXEXW, ceItem) == 
 #define TTS_BALLOON 0x40
 #define TTS_CLOSE 0x80
 #define TTS_USEVISUALSTYLE 0x100
-#endif
 
 #define TTF_IDISHWND 0x0001
 #define TTF_CENTERTIP 0x0002

@@ -339,15 +339,11 @@ static_assert(sizeof(PROPSHEETUI_GETICON_INFO) == 16 && offsetof(PROPSHEETUI_GET
 
 // Results: what CommonPropertySheetUIW answers and what SET_RESULT carries.
 #define CPSUI_CANCEL 0
-#ifndef CPSUI_OK
 #define CPSUI_OK 1
-#endif
 #define CPSUI_RESTARTWINDOWS 2
 #define CPSUI_REBOOTSYSTEM 3
 
-#ifndef ERR_CPSUI_GETLASTERROR
 #define ERR_CPSUI_GETLASTERROR (-1)
-#endif
 #define ERR_CPSUI_ALLOCMEM_FAILED (-2)
 #define ERR_CPSUI_INVALID_PDATA (-3)
 #define ERR_CPSUI_INVALID_LPARAM (-4)

@@ -10,12 +10,8 @@ struct _devicemodeW;
 typedef struct _devicemodeW DEVMODEW, *PDEVMODEW, *LPDEVMODEW;
 
 // CommonUIProp modes, also the dwMode of DrvUpdateUISetting.
-#ifndef OEMCUIP_DOCPROP
 #define OEMCUIP_DOCPROP 1u
-#endif
-#ifndef OEMCUIP_PRNPROP
 #define OEMCUIP_PRNPROP 2u
-#endif
 
 // The core driver's service functions. pdriverobj is the OEMUIOBJ of the sheet.
 typedef BOOL(APIENTRY* PFN_DrvGetDriverSetting)(PVOID pdriverobj, PCSTR Feature, PVOID pOutput, DWORD cbSize,
@@ -110,18 +106,10 @@ static_assert(sizeof(USERDATA) == 56 && offsetof(USERDATA, dwItemID) == 8 && off
 // ---------------------------------------------------------------------------------
 
 // IPrintOemUI::DevMode modes.
-#ifndef OEMDM_SIZE
 #define OEMDM_SIZE 1u
-#endif
-#ifndef OEMDM_DEFAULT
 #define OEMDM_DEFAULT 2u
-#endif
-#ifndef OEMDM_CONVERT
 #define OEMDM_CONVERT 3u
-#endif
-#ifndef OEMDM_MERGE
 #define OEMDM_MERGE 4u
-#endif
 
 // pOEMDMIn and pOEMDMOut point at the plug-in's private parts (each beginning with an
 // OEM_DMEXTRAHEADER) behind pPublicDMIn and pPublicDMOut; cbBufSize is the size of

@@ -6,6 +6,7 @@
 #pragma once
 #include "platform/base.h"
 #include "platform/com.h"
+#include "platform/oemdata.h"
 #include "platform/oleauto.h"
 
 // ---------------------------------------------------------------------------------
@@ -62,15 +63,7 @@ typedef struct _PRINT_FEATURE_OPTION {
 #define OEMPUBLISH_DEFAULT 0u
 #define OEMPUBLISH_IPRINTCOREHELPER 1u
 
-// IPrintOemUI::DevMode modes.
-#define OEMDM_SIZE 1u
-#define OEMDM_DEFAULT 2u
-#define OEMDM_CONVERT 3u
-#define OEMDM_MERGE 4u
-
-// IPrintOemUI::CommonUIProp modes.
-#define OEMCUIP_DOCPROP 1u
-#define OEMCUIP_PRNPROP 2u
+// The DevMode and CommonUIProp modes are in oemdata.h.
 
 // IPrintOemUI::QueryColorProfile query mode and profile flags.
 #define QCP_DEVICEPROFILE 0x0000u

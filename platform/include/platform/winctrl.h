@@ -42,19 +42,7 @@
 #pragma once
 #include "platform/winuser.h"
 
-// Scroll-bar styles (the resource scripts may have them from styles.h).
-#ifndef SBS_VERT
-#define SBS_HORZ 0x0000
-#define SBS_VERT 0x0001
-#define SBS_TOPALIGN 0x0002
-#define SBS_LEFTALIGN 0x0002
-#define SBS_BOTTOMALIGN 0x0004
-#define SBS_RIGHTALIGN 0x0004
-#define SBS_SIZEBOXTOPLEFTALIGN 0x0002
-#define SBS_SIZEBOXBOTTOMRIGHTALIGN 0x0004
-#define SBS_SIZEBOX 0x0008
-#define SBS_SIZEGRIP 0x0010
-#endif
+// The scroll-bar styles (SBS_*) are in styles.h.
 
 // ---------------------------------------------------------------------------------
 // Scroll bars.

@@ -4,6 +4,7 @@
 // loader and call its Drv* entry points, as Windows does.
 #pragma once
 #include "platform/base.h"
+#include "platform/compstui.h"
 
 struct _devicemodeW;
 typedef struct _devicemodeW DEVMODEW, *PDEVMODEW, *LPDEVMODEW;
@@ -49,19 +50,11 @@ static_assert(sizeof(DEVICEPROPERTYHEADER) == 24 && offsetof(DEVICEPROPERTYHEADE
 #define CDM_CONVERT351 0x02
 #define CDM_DRIVER_DEFAULT 0x04
 
-// What the property-sheet entry points answer: a positive value on success, and this on
-// failure (the reason in the last error).
-#ifndef ERR_CPSUI_GETLASTERROR
-#define ERR_CPSUI_GETLASTERROR (-1)
-#endif
-#ifndef CPSUI_OK
-#define CPSUI_OK 1
-#endif
+// The property-sheet entry points answer a positive value on success and
+// ERR_CPSUI_GETLASTERROR on failure (the reason in the last error; see compstui.h).
 
 // DeviceCapabilities' answer for a failure or an unsupported capability.
-#ifndef GDI_ERROR
 #define GDI_ERROR 0xFFFFFFFFu
-#endif
 
 // ---- The entry points of a driver's user-interface module ---------------------------------
 typedef LONG(WINAPI* PFN_DrvDocumentPropertySheets)(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam);

@@ -515,27 +515,6 @@ KV_EXTERN_C KV_API BOOL GetClassInfoExW(HINSTANCE hInstance, LPCWSTR lpszClass, 
 KV_EXTERN_C KV_API int GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount);
 KV_EXTERN_C KV_API UINT RegisterWindowMessageW(LPCWSTR lpString);
 
-#ifndef ERROR_TLW_WITH_WSCHILD
-#define ERROR_TLW_WITH_WSCHILD 1406L
-#endif
-#ifndef ERROR_CLASS_HAS_WINDOWS
-#define ERROR_CLASS_HAS_WINDOWS 1412L
-#endif
-#ifndef ERROR_INVALID_THREAD_ID
-#define ERROR_INVALID_THREAD_ID 1444L
-#endif
-#ifndef ERROR_NON_MDICHILD_WINDOW
-#define ERROR_NON_MDICHILD_WINDOW 1445L
-#endif
-#ifndef ERROR_WINDOW_OF_OTHER_THREAD
-#define ERROR_WINDOW_OF_OTHER_THREAD 1408L
-#endif
-#ifndef ERROR_DC_NOT_FOUND
-#define ERROR_DC_NOT_FOUND 1425L
-#endif
-#ifndef ERROR_NOT_ENOUGH_QUOTA
-#define ERROR_NOT_ENOUGH_QUOTA 1816L
-#endif
 
 // ---------------------------------------------------------------------------------
 // Creation and destruction.
