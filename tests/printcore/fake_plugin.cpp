@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/host/modules.h"
+#include "printcore/static_class_factory.h"
 
 namespace kvtest {
 
@@ -154,30 +155,7 @@ class Object final : public IPrintOemUI2 {
   IUnknown* helper_ = nullptr;
 };
 
-class Factory final : public IClassFactory {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
-      *ppv = this;
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
-    *ppv = nullptr;
-    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-    auto* o = new Object();
-    HRESULT hr = o->QueryInterface(riid, ppv);
-    o->Release();
-    return hr;
-  }
-  HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-};
-
-Factory g_factory;
+StaticClassFactory<Object> g_factory;
 
 HRESULT STDMETHODCALLTYPE FakeDllGetClassObject(REFCLSID, REFIID riid, void** ppv) {
   return g_factory.QueryInterface(riid, ppv);
