@@ -604,6 +604,12 @@ int RunThreadToItsEnd() {
 }
 
 TEST(ThreadTest, AChildOfForkStartsAndEndsThreadsOfItsOwn) {
+#if defined(__SANITIZE_ADDRESS__)
+  // This AddressSanitizer's allocator takes no lock around fork(): a child forked while
+  // another thread frees memory inherits the allocator's lock held and stops at its
+  // first allocation. The normal build runs the test.
+  GTEST_SKIP() << "fork() of a process with threads is not safe under AddressSanitizer";
+#endif
   ASSERT_EQ(RunThreadToItsEnd(), 3);  // the parent's service threads are running
   pid_t child = fork();
   ASSERT_NE(child, -1);
