@@ -281,12 +281,10 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void RegisterButtonClass() {
-  ui::SystemClassSpec spec;
-  spec.name = WC_BUTTONW;
-  spec.proc = ButtonProc;
-  spec.style = CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW;
-  spec.window_extra = 2 * static_cast<int>(sizeof(LONG_PTR));
-  ui::RegisterSystemClass(spec);
+  ui::RegisterSystemClass({.name = WC_BUTTONW,
+                           .proc = ButtonProc,
+                           .style = CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW,
+                           .window_extra = 2 * static_cast<int>(sizeof(LONG_PTR))});
 }
 
 }  // namespace kv::controls

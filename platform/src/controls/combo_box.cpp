@@ -531,12 +531,10 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void RegisterComboBoxClass() {
-  ui::SystemClassSpec spec;
-  spec.name = WC_COMBOBOXW;
-  spec.proc = ComboProc;
-  spec.style = CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW;
-  spec.window_extra = static_cast<int>(sizeof(LONG_PTR));
-  ui::RegisterSystemClass(spec);
+  ui::RegisterSystemClass({.name = WC_COMBOBOXW,
+                           .proc = ComboProc,
+                           .style = CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW,
+                           .window_extra = static_cast<int>(sizeof(LONG_PTR))});
 }
 
 }  // namespace kv::controls

@@ -331,12 +331,10 @@ LRESULT CALLBACK ComboExProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
 }  // namespace
 
 void RegisterComboBoxExClass() {
-  ui::SystemClassSpec spec;
-  spec.name = WC_COMBOBOXEXW;
-  spec.proc = ComboExProc;
-  spec.style = CS_GLOBALCLASS;
-  spec.window_extra = static_cast<int>(sizeof(LONG_PTR));
-  ui::RegisterSystemClass(spec);
+  ui::RegisterSystemClass({.name = WC_COMBOBOXEXW,
+                           .proc = ComboExProc,
+                           .style = CS_GLOBALCLASS,
+                           .window_extra = static_cast<int>(sizeof(LONG_PTR))});
 }
 
 }  // namespace kv::controls

@@ -380,13 +380,11 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void RegisterEditClass() {
-  ui::SystemClassSpec spec;
-  spec.name = WC_EDITW;
-  spec.proc = EditProc;
-  spec.style = CS_DBLCLKS | CS_PARENTDC;
-  spec.window_extra = 2 * static_cast<int>(sizeof(LONG_PTR));
-  spec.cursor = IDC_IBEAM;
-  ui::RegisterSystemClass(spec);
+  ui::RegisterSystemClass({.name = WC_EDITW,
+                           .proc = EditProc,
+                           .style = CS_DBLCLKS | CS_PARENTDC,
+                           .window_extra = 2 * static_cast<int>(sizeof(LONG_PTR)),
+                           .cursor = IDC_IBEAM});
 }
 
 }  // namespace kv::controls

@@ -456,12 +456,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
 }  // namespace
 
 void RegisterListBoxClass() {
-  ui::SystemClassSpec spec;
-  spec.name = WC_LISTBOXW;
-  spec.proc = ListBoxProc;
-  spec.style = CS_DBLCLKS | CS_PARENTDC;
-  spec.window_extra = static_cast<int>(sizeof(LONG_PTR));
-  ui::RegisterSystemClass(spec);
+  ui::RegisterSystemClass({.name = WC_LISTBOXW,
+                           .proc = ListBoxProc,
+                           .style = CS_DBLCLKS | CS_PARENTDC,
+                           .window_extra = static_cast<int>(sizeof(LONG_PTR))});
 }
 
 }  // namespace kv::controls

@@ -224,11 +224,8 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam
 }  // namespace
 
 void RegisterScrollBarClass() {
-  ui::SystemClassSpec spec;
-  spec.name = WC_SCROLLBARW;
-  spec.proc = ScrollBarProc;
-  spec.style = CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW;
-  ui::RegisterSystemClass(spec);
+  ui::RegisterSystemClass(
+      {.name = WC_SCROLLBARW, .proc = ScrollBarProc, .style = CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW});
 }
 
 }  // namespace kv::controls

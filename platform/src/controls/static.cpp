@@ -127,12 +127,10 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void RegisterStaticClass() {
-  ui::SystemClassSpec spec;
-  spec.name = WC_STATICW;
-  spec.proc = StaticProc;
-  spec.style = CS_DBLCLKS | CS_PARENTDC;
-  spec.window_extra = 2 * static_cast<int>(sizeof(LONG_PTR));
-  ui::RegisterSystemClass(spec);
+  ui::RegisterSystemClass({.name = WC_STATICW,
+                           .proc = StaticProc,
+                           .style = CS_DBLCLKS | CS_PARENTDC,
+                           .window_extra = 2 * static_cast<int>(sizeof(LONG_PTR))});
 }
 
 }  // namespace kv::controls

@@ -324,11 +324,8 @@ LRESULT CALLBACK TooltipProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
 }  // namespace
 
 void RegisterTooltipClass() {
-  ui::SystemClassSpec spec;
-  spec.name = TOOLTIPS_CLASSW;
-  spec.proc = TooltipProc;
-  spec.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_SAVEBITS;
-  ui::RegisterSystemClass(spec);
+  ui::RegisterSystemClass(
+      {.name = TOOLTIPS_CLASSW, .proc = TooltipProc, .style = CS_GLOBALCLASS | CS_DBLCLKS | CS_SAVEBITS});
 }
 
 }  // namespace kv::controls

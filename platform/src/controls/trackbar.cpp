@@ -350,12 +350,10 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 }  // namespace
 
 void RegisterTrackbarClass() {
-  ui::SystemClassSpec spec;
-  spec.name = TRACKBAR_CLASSW;
-  spec.proc = TrackbarProc;
-  spec.style = CS_GLOBALCLASS;
-  spec.window_extra = static_cast<int>(sizeof(LONG_PTR));
-  ui::RegisterSystemClass(spec);
+  ui::RegisterSystemClass({.name = TRACKBAR_CLASSW,
+                           .proc = TrackbarProc,
+                           .style = CS_GLOBALCLASS,
+                           .window_extra = static_cast<int>(sizeof(LONG_PTR))});
 }
 
 }  // namespace kv::controls

@@ -880,12 +880,10 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 }  // namespace
 
 void RegisterTreeViewClass() {
-  ui::SystemClassSpec spec;
-  spec.name = WC_TREEVIEWW;
-  spec.proc = TreeViewProc;
-  spec.style = CS_GLOBALCLASS | CS_DBLCLKS;
-  spec.window_extra = static_cast<int>(sizeof(LONG_PTR));
-  ui::RegisterSystemClass(spec);
+  ui::RegisterSystemClass({.name = WC_TREEVIEWW,
+                           .proc = TreeViewProc,
+                           .style = CS_GLOBALCLASS | CS_DBLCLKS,
+                           .window_extra = static_cast<int>(sizeof(LONG_PTR))});
 }
 
 }  // namespace kv::controls

@@ -263,12 +263,10 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void RegisterUpDownClass() {
-  ui::SystemClassSpec spec;
-  spec.name = UPDOWN_CLASSW;
-  spec.proc = UpDownProc;
-  spec.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-  spec.window_extra = static_cast<int>(sizeof(LONG_PTR));
-  ui::RegisterSystemClass(spec);
+  ui::RegisterSystemClass({.name = UPDOWN_CLASSW,
+                           .proc = UpDownProc,
+                           .style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW,
+                           .window_extra = static_cast<int>(sizeof(LONG_PTR))});
 }
 
 }  // namespace kv::controls
