@@ -152,9 +152,9 @@ HRESULT NewAttributeMap(NodeCore* element, IXMLDOMNamedNodeMap** out);
 // Elements below `root` (not root itself) whose nodeName is `name`, or all for "*".
 void CollectElementsByName(xmlNodePtr root, const std::string& name, std::vector<xmlNodePtr>* out);
 
-// Reference counting and the IDispatch part shared by every object.
+// Reference counting shared by every object; one that is freed by its last Release.
 template <class I>
-class ComObject : public I {
+class RefCounted : public I {
  public:
   ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
   ULONG STDMETHODCALLTYPE Release() override {
@@ -162,6 +162,19 @@ class ComObject : public I {
     if (left == 0) delete this;
     return left;
   }
+
+ protected:
+  RefCounted() = default;
+  virtual ~RefCounted() = default;
+
+ private:
+  std::atomic<ULONG> refs_{1};
+};
+
+// The IDispatch part shared by every scriptable object.
+template <class I>
+class ComObject : public RefCounted<I> {
+ public:
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
     if (count) *count = 0;
     return E_NOTIMPL;
@@ -177,10 +190,6 @@ class ComObject : public I {
 
  protected:
   ComObject() = default;
-  virtual ~ComObject() = default;
-
- private:
-  std::atomic<ULONG> refs_{1};
 };
 
 // A node object answering interface I (IXMLDOMNode or one derived from it).

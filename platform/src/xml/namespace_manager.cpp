@@ -36,7 +36,7 @@ HRESULT CopyOut(const std::u16string& text, WCHAR* buffer, int* count) {
   return S_OK;
 }
 
-class NamespaceManager final : public IMXNamespaceManager {
+class NamespaceManager final : public RefCounted<IMXNamespaceManager> {
  public:
   NamespaceManager() { reset(); }
 
@@ -47,12 +47,6 @@ class NamespaceManager final : public IMXNamespaceManager {
     *out = static_cast<IMXNamespaceManager*>(this);
     AddRef();
     return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
   }
 
   HRESULT STDMETHODCALLTYPE putAllowOverride(VARIANT_BOOL fOverride) override {
@@ -159,7 +153,6 @@ class NamespaceManager final : public IMXNamespaceManager {
   }
 
  private:
-  std::atomic<ULONG> refs_{1};
   bool allow_override_ = true;
   std::vector<Declarations> stack_;
 };

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dom_document.h"
+#include "dom_internal.h"
 #include "namespace_manager.h"
 #include "platform/host/com.h"
 #include "platform/host/xml.h"
@@ -32,7 +33,7 @@ HRESULT Create(XmlClass kind, IUnknown* outer, REFIID riid, void** object) {
   }
 }
 
-class XmlClassFactory final : public IClassFactory {
+class XmlClassFactory final : public kv::xml::RefCounted<IClassFactory> {
  public:
   explicit XmlClassFactory(XmlClass kind) : kind_(kind) {}
 
@@ -44,19 +45,12 @@ class XmlClassFactory final : public IClassFactory {
     AddRef();
     return S_OK;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
     return Create(kind_, outer, riid, object);
   }
   HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
 
  private:
-  std::atomic<ULONG> refs_{1};
   XmlClass kind_;
 };
 
