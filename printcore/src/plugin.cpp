@@ -9,16 +9,11 @@
 #include "platform/lasterror.h"
 #include "platform/modules.h"
 #include "printcore/core_driver.h"
+#include "narrow_text.h"
 
 namespace kv::printcore {
 
 namespace {
-
-std::string Narrow(std::u16string_view s) {
-  std::string out;
-  for (char16_t c : s) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  return out;
-}
 
 std::string Hex(HRESULT hr) {
   char text[16];

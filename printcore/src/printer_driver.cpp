@@ -10,16 +10,11 @@
 #include "platform/winspool_driver.h"
 #include "printcore/driver_devmode.h"
 #include "printcore/gpd_parser.h"
+#include "narrow_text.h"
 
 namespace kv::printcore {
 
 namespace {
-
-std::string Narrow(std::u16string_view s) {
-  std::string out;
-  for (char16_t c : s) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  return out;
-}
 
 std::u16string Str(LPCWSTR s) { return s != nullptr ? std::u16string(s) : std::u16string(); }
 
