@@ -25,8 +25,7 @@ std::string Quote(const std::string& s) {
 class KvhostTest : public testing::Test {
  protected:
   void SetUp() override {
-    state_ = std::filesystem::path(testing::TempDir()) /
-             kvtest::UniqueStateName();
+    state_ = kvtest::UniqueTempPath("kvhost");
     std::filesystem::remove_all(state_);
   }
   void TearDown() override { std::filesystem::remove_all(state_); }

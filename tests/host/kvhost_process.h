@@ -12,14 +12,9 @@
 #include <sstream>
 #include <string>
 
-namespace kvtest {
+#include "unique_temp.h"
 
-// A state folder of this test alone: suite, test and process, since test programs of
-// several builds may run at once and test names repeat across suites.
-inline std::string UniqueStateName() {
-  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-  return std::string("kvhost-") + info->test_suite_name() + "." + info->name() + "-" + std::to_string(getpid());
-}
+namespace kvtest {
 
 struct KvhostRun {
   int exit_code = -1;
@@ -36,8 +31,7 @@ inline std::string ShellQuote(const std::string& s) {
 class KvhostProcess {
  public:
   KvhostProcess() {
-    state_ = std::filesystem::path(testing::TempDir()) /
-             kvtest::UniqueStateName();
+    state_ = UniqueTempPath("kvhost");
     std::filesystem::remove_all(state_);
   }
   ~KvhostProcess() { std::filesystem::remove_all(state_); }

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "unique_temp.h"
 #include "xml_test_util.h"
 
 namespace kv::test {
@@ -63,7 +64,7 @@ TEST(XmlBuild, BuildAndSerialise) {
   EXPECT_EQ(TextOf(root.get()), u"1 < 2 & \u20AC<raw>");
 
   // Saved and loaded again, the document reads the same.
-  const std::string path = ::testing::TempDir() + "xml_build.xml";
+  const std::string path = kvtest::UniqueTempPath("xml_build").string();
   ASSERT_EQ(doc->save(VarStr(Widen(path))), S_OK);
   auto again = NewDocument();
   VARIANT_BOOL ok = VARIANT_FALSE;

@@ -6,6 +6,7 @@
 
 #include "platform/com.h"
 #include "platform/host/paths.h"
+#include "unique_temp.h"
 #include "xml_test_util.h"
 
 namespace kv::test {
@@ -44,7 +45,7 @@ TEST_F(XmlClasses, CoCreateInstanceServesEveryClass) {
 // a Windows path, no property changed.
 TEST_F(XmlClasses, LoadFromAWindowsPath) {
   const std::string saved_state = kv::host::StateDirectory();
-  const std::filesystem::path state = std::filesystem::path(::testing::TempDir()) / "xml_classes_state";
+  const std::filesystem::path state = kvtest::UniqueTempPath("xml_classes");
   std::filesystem::create_directories(state / "drives" / "c" / "Drivers");
   kv::host::SetStateDirectory(state.string());
   std::ofstream(state / "drives" / "c" / "Drivers" / "Model.xml") << "<device><software/></device>";

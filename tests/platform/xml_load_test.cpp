@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "unique_temp.h"
 #include "xml_test_util.h"
 
 namespace kv::test {
@@ -24,8 +25,8 @@ Loaded Load(IXMLDOMDocument* doc, const std::u16string& path) {
   return {hr, ok};
 }
 
-std::string TempFile(const char* name, const std::string& bytes) {
-  const std::string path = ::testing::TempDir() + name;
+std::string TempFile(const std::string& bytes) {
+  const std::string path = kvtest::UniqueTempPath("xml_load").string();
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
@@ -147,7 +148,7 @@ TEST(XmlLoad, Utf16FileWithByteOrderMark) {
     bytes.push_back(c);
     bytes.push_back('\0');
   }
-  const std::string path = TempFile("xml_utf16.xml", bytes);
+  const std::string path = TempFile(bytes);
   auto doc = NewDocument();
   ASSERT_EQ(Load(doc.get(), Widen(path)).hr, S_OK);
   Com<IXMLDOMElement> root;

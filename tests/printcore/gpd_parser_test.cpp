@@ -8,6 +8,7 @@
 #include "printcore/constraints.h"
 #include "printcore/settings.h"
 #include "printcore_fixture.h"
+#include "unique_temp.h"
 
 namespace kv::printcore {
 namespace {
@@ -266,8 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
 class GpdIncludes : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("gpd_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = kvtest::UniqueTempPath("gpd");
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "sub");
   }

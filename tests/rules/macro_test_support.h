@@ -13,6 +13,7 @@
 
 #include "printcore/core_driver.h"
 #include "rules/xml_rule_engine.h"
+#include "unique_temp.h"
 
 namespace kvtest::rules {
 
@@ -64,11 +65,11 @@ class RuleEngineTest : public ::testing::Test {
 
   // Loads a description written to a file of the test's own; true when it is usable.
   bool Load(const std::string& xml) {
-    const auto path = std::filesystem::path(::testing::TempDir()) /
-                      (std::string("rules_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                       ".xml");
+    const auto path = kvtest::UniqueTempPath("rules");
     std::ofstream(path, std::ios::binary) << xml;
-    return engine_.LoadHelperXml(Wide(path.string()).c_str()) != FALSE;
+    const bool loaded = engine_.LoadHelperXml(Wide(path.string()).c_str()) != FALSE;
+    std::filesystem::remove(path);  // the engine holds the document it read
+    return loaded;
   }
   bool LoadSample() { return engine_.LoadHelperXml(Wide(SampleFile("kv4200.xml")).c_str()) != FALSE; }
 
