@@ -101,7 +101,11 @@ TEST(FreePointerArray, FreesEveryEntryAndIgnoresANullArray) {
   auto** array = static_cast<LPVOID*>(LocalAlloc(LPTR, 3 * sizeof(LPVOID)));
   array[0] = LocalAlloc(LPTR, 8);
   array[2] = LocalAlloc(LPTR, 8);  // a gap in the middle is allowed
-  util.FreePointerArray(array, 3);  // the sanitizer build reports a leak otherwise
+  const LPVOID first = array[0], last = array[2];
+  util.FreePointerArray(array, 3);
+  // The heap knows its live blocks; it no longer knows these.
+  for (LPCVOID block : {static_cast<LPCVOID>(array), static_cast<LPCVOID>(first), static_cast<LPCVOID>(last)})
+    EXPECT_FALSE(HeapValidate(GetProcessHeap(), 0, block)) << block;
 }
 
 struct MemoryCase {
