@@ -218,11 +218,13 @@ TEST_F(MacroStatements, OptionNameSetsTheCustomSizeLimits) {
 // slot the list does not reach keeps its value.
 TEST_F(MacroStatements, ResourceIdsFillTheSlotsOfTheirList) {
   engine_.m_adwResourceIds[0] = engine_.m_adwResourceIds[1] = engine_.m_adwResourceIds[2] = 9;
+  engine_.m_alInputBinLimits[0] = 7;  // the member after the slots
   Run("<resource_id>5221</resource_id><resource_id>5225</resource_id><resource_id>5230</resource_id>"
       "<resource_id>5999</resource_id>");
   EXPECT_EQ(engine_.m_adwResourceIds[0], 5221u);
   EXPECT_EQ(engine_.m_adwResourceIds[1], 5225u);
   EXPECT_EQ(engine_.m_adwResourceIds[2], 5230u);
+  EXPECT_EQ(engine_.m_alInputBinLimits[0], 7);
   // A case's list counts from slot 0 again.
   Run("<resource_id>1</resource_id><switch><name>Duplex</name><case_default><resource_id>2</resource_id>"
       "</case_default></switch>");
