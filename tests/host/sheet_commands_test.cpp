@@ -23,6 +23,22 @@ class SheetCommandsTest : public ::testing::Test {
     std::ofstream(path) << text;
     return path;
   }
+  // Printer data of the sample printer, as the installation leaves it.
+  void SetPrinterData(const std::string& values) {
+    const std::string path = kvhost_.state().string() + ".reg";
+    std::ofstream(path) << "Windows Registry Editor Version 5.00\n\n"
+                           "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\KV4200\\"
+                           "PrinterDriverData]\n"
+                        << values;
+    KvhostRun run = Run({"reg", "import", path});
+    EXPECT_EQ(0, run.exit_code) << run.err;
+  }
+  static std::string CurrentTab(const json& sheet) {
+    const json& tabs = sheet["tabs"];
+    const json& current = sheet["current"];
+    if (!current.is_number_integer() || current.get<int>() < 0 || current.get<size_t>() >= tabs.size()) return "";
+    return tabs[current.get<size_t>()]["title"];
+  }
   static const json* Tab(const json& sheet, const std::string& title) {
     for (const json& t : sheet["tabs"])
       if (t["title"] == title) return &t;
@@ -58,6 +74,33 @@ TEST_F(SheetCommandsTest, PrefsOnTheSamplePrinterAppliesAndPrintsTheDeviceModeOk
   json dm = Json({"devmode", "KV4200"});
   EXPECT_EQ("user", dm["kind"]);
   EXPECT_EQ(1200, dm["devmode"]["public"]["dmPrintQuality"]);
+}
+
+TEST_F(SheetCommandsTest, TheSheetOpensOnItsFirstTabOnceInstalledThenWhereTheLastOneWasLeft) {
+  struct Step {
+    const char* what;
+    std::vector<std::string> actions;  // after a first dump, which shows the tab the sheet opened on
+    std::string opened;
+  };
+  auto check = [&](const Step& step) {
+    SCOPED_TRACE(step.what);
+    std::vector<std::string> args = {"prefs", "dump"};
+    args.insert(args.end(), step.actions.begin(), step.actions.end());
+    json j = Json(args);
+    ASSERT_FALSE(j.is_discarded());
+    ASSERT_FALSE(j["snapshots"].empty());
+    EXPECT_EQ(step.opened, CurrentTab(j["snapshots"][0]));
+  };
+  // While the installation runs no tab is the start tab: the core driver's tree opens.
+  check({"installation running", {"tab", "Finishing", "ok"}, "Advanced"});
+  SetPrinterData("\"InstallationComplete\"=dword:00000000\n\"CombinedMediaStatus\"=dword:00000000\n");
+  const Step installed[] = {
+      {"first sheet once installed", {"tab", "Finishing", "ok"}, "Printing Shortcuts"},
+      {"left on Finishing", {"tab", "Paper/Quality", "ok"}, "Finishing"},
+      {"left on Paper/Quality", {"tab", "Finishing", "cancel"}, "Paper/Quality"},
+      {"a cancelled sheet keeps the last tab", {"cancel"}, "Paper/Quality"},
+  };
+  for (const Step& step : installed) check(step);
 }
 
 TEST_F(SheetCommandsTest, AScriptFileDrivesTheSheetAndCancelKeepsTheSettings) {

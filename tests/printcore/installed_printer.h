@@ -1,6 +1,6 @@
 // A printer of the sample driver installed in a scratch state: the sample driver folder
-// with the built core driver module, and either the built plug-in or the in-process fake
-// plug-in named by the driver's ini.
+// with the built core driver module and the maker's resource module, and either the built
+// plug-in or the in-process fake plug-in named by the driver's ini.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -43,6 +43,7 @@ class InstalledPrinterTest : public ::testing::Test {
       fs::copy_file(e.path(), fs::path(stage) / e.path().filename(), fs::copy_options::overwrite_existing);
     fs::copy_file(BuiltModule("UNIDRVUI.DLL"), fs::path(stage) / "UNIDRVUI.DLL");
     fs::copy_file(BuiltModule("KVDRVUI.DLL"), fs::path(stage) / "KVDRVUI.DLL");
+    fs::copy_file(BuiltModule("KVDLGLIB.DLL"), fs::path(stage) / "KVDLGLIB.DLL");
     if (kind == PluginKind::Fake) state_.WriteFile("staging/kv4200.ini", "[OEMFiles]\r\nOEMConfigFile1=FAKEUI.DLL\r\n");
     if (kind == PluginKind::None) state_.WriteFile("staging/kv4200.ini", "; no plug-in\r\n");
     std::u16string driver;
