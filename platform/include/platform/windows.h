@@ -22,6 +22,7 @@
 #include "platform/winspool.h"
 #include "platform/styles.h"
 #include "platform/winuser.h"
+#include "platform/wingdi.h"
 #include "platform/winctrl.h"
 #include "platform/commctrl.h"
 #include "platform/prsht.h"

@@ -5,6 +5,7 @@
 #pragma once
 #include "platform/base.h"
 #include "platform/compstui.h"
+#include "platform/wingdi.h"
 
 struct _devicemodeW;
 typedef struct _devicemodeW DEVMODEW, *PDEVMODEW, *LPDEVMODEW;
@@ -53,8 +54,8 @@ static_assert(sizeof(DEVICEPROPERTYHEADER) == 24 && offsetof(DEVICEPROPERTYHEADE
 // The property-sheet entry points answer a positive value on success and
 // ERR_CPSUI_GETLASTERROR on failure (the reason in the last error; see compstui.h).
 
-// DeviceCapabilities' answer for a failure or an unsupported capability.
-#define GDI_ERROR 0xFFFFFFFFu
+// DeviceCapabilities answers GDI_ERROR (wingdi.h) for a failure or an unsupported
+// capability.
 
 // ---- The entry points of a driver's user-interface module ---------------------------------
 typedef LONG(WINAPI* PFN_DrvDocumentPropertySheets)(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam);

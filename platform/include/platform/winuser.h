@@ -790,8 +790,9 @@ KV_EXTERN_C KV_API BOOL IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, cons
 KV_EXTERN_C KV_API BOOL UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
 
 // ---------------------------------------------------------------------------------
-// Painting. Until device contexts exist, BeginPaint and GetDC answer a null HDC; the
-// update region is kept as its bounding rectangle.
+// Painting. Each top-level window draws into a picture of its own (wingdi.h gives the
+// calls); a window's device context draws into its part of that picture, clipped to it.
+// The update region is kept as its bounding rectangle.
 
 #define RDW_INVALIDATE 0x0001
 #define RDW_INTERNALPAINT 0x0002
@@ -820,6 +821,135 @@ KV_EXTERN_C KV_API BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
 KV_EXTERN_C KV_API HDC GetDC(HWND hWnd);
 KV_EXTERN_C KV_API HDC GetWindowDC(HWND hWnd);
 KV_EXTERN_C KV_API int ReleaseDC(HWND hWnd, HDC hDC);
+
+// ---------------------------------------------------------------------------------
+// Drawing helpers of the window manager.
+
+typedef struct tagDRAWTEXTPARAMS {
+  UINT cbSize;
+  int iTabLength;
+  int iLeftMargin;
+  int iRightMargin;
+  UINT uiLengthDrawn;
+} DRAWTEXTPARAMS, *LPDRAWTEXTPARAMS;
+
+typedef struct _ICONINFO {
+  BOOL fIcon;
+  DWORD xHotspot;
+  DWORD yHotspot;
+  HBITMAP hbmMask;
+  HBITMAP hbmColor;
+} ICONINFO, *PICONINFO;
+static_assert(sizeof(ICONINFO) == 32 && offsetof(ICONINFO, hbmMask) == 16, "ICONINFO layout");
+
+// DrawEdge.
+#define BDR_RAISEDOUTER 0x0001
+#define BDR_SUNKENOUTER 0x0002
+#define BDR_RAISEDINNER 0x0004
+#define BDR_SUNKENINNER 0x0008
+#define BDR_OUTER (BDR_RAISEDOUTER | BDR_SUNKENOUTER)
+#define BDR_INNER (BDR_RAISEDINNER | BDR_SUNKENINNER)
+#define BDR_RAISED (BDR_RAISEDOUTER | BDR_RAISEDINNER)
+#define BDR_SUNKEN (BDR_SUNKENOUTER | BDR_SUNKENINNER)
+#define EDGE_RAISED (BDR_RAISEDOUTER | BDR_RAISEDINNER)
+#define EDGE_SUNKEN (BDR_SUNKENOUTER | BDR_SUNKENINNER)
+#define EDGE_ETCHED (BDR_SUNKENOUTER | BDR_RAISEDINNER)
+#define EDGE_BUMP (BDR_RAISEDOUTER | BDR_SUNKENINNER)
+#define BF_LEFT 0x0001
+#define BF_TOP 0x0002
+#define BF_RIGHT 0x0004
+#define BF_BOTTOM 0x0008
+#define BF_TOPLEFT (BF_TOP | BF_LEFT)
+#define BF_TOPRIGHT (BF_TOP | BF_RIGHT)
+#define BF_BOTTOMLEFT (BF_BOTTOM | BF_LEFT)
+#define BF_BOTTOMRIGHT (BF_BOTTOM | BF_RIGHT)
+#define BF_RECT (BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM)
+#define BF_DIAGONAL 0x0010
+#define BF_MIDDLE 0x0800
+#define BF_SOFT 0x1000
+#define BF_ADJUST 0x2000
+#define BF_FLAT 0x4000
+#define BF_MONO 0x8000
+
+// DrawFrameControl.
+#define DFC_CAPTION 1
+#define DFC_MENU 2
+#define DFC_SCROLL 3
+#define DFC_BUTTON 4
+#define DFCS_CAPTIONCLOSE 0x0000
+#define DFCS_SCROLLUP 0x0000
+#define DFCS_SCROLLDOWN 0x0001
+#define DFCS_SCROLLLEFT 0x0002
+#define DFCS_SCROLLRIGHT 0x0003
+#define DFCS_SCROLLCOMBOBOX 0x0005
+#define DFCS_BUTTONCHECK 0x0000
+#define DFCS_BUTTONRADIOIMAGE 0x0001
+#define DFCS_BUTTONRADIOMASK 0x0002
+#define DFCS_BUTTONRADIO 0x0004
+#define DFCS_BUTTON3STATE 0x0008
+#define DFCS_BUTTONPUSH 0x0010
+#define DFCS_INACTIVE 0x0100
+#define DFCS_PUSHED 0x0200
+#define DFCS_CHECKED 0x0400
+#define DFCS_FLAT 0x4000
+#define DFCS_MONO 0x8000
+
+// DrawTextW.
+#define DT_TOP 0x00000000
+#define DT_LEFT 0x00000000
+#define DT_CENTER 0x00000001
+#define DT_RIGHT 0x00000002
+#define DT_VCENTER 0x00000004
+#define DT_BOTTOM 0x00000008
+#define DT_WORDBREAK 0x00000010
+#define DT_SINGLELINE 0x00000020
+#define DT_EXPANDTABS 0x00000040
+#define DT_TABSTOP 0x00000080
+#define DT_NOCLIP 0x00000100
+#define DT_EXTERNALLEADING 0x00000200
+#define DT_CALCRECT 0x00000400
+#define DT_NOPREFIX 0x00000800
+#define DT_INTERNAL 0x00001000
+#define DT_EDITCONTROL 0x00002000
+#define DT_PATH_ELLIPSIS 0x00004000
+#define DT_END_ELLIPSIS 0x00008000
+#define DT_MODIFYSTRING 0x00010000
+#define DT_RTLREADING 0x00020000
+#define DT_WORD_ELLIPSIS 0x00040000
+#define DT_NOFULLWIDTHCHARBREAK 0x00080000
+#define DT_HIDEPREFIX 0x00100000
+#define DT_PREFIXONLY 0x00200000
+
+// DrawIconEx.
+#define DI_MASK 0x0001
+#define DI_IMAGE 0x0002
+#define DI_NORMAL 0x0003
+#define DI_COMPAT 0x0004
+#define DI_DEFAULTSIZE 0x0008
+#define DI_NOMIRROR 0x0010
+
+// Fills with the brush; a brush value of COLOR_* + 1 is that system colour's brush.
+KV_EXTERN_C KV_API int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+KV_EXTERN_C KV_API int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+KV_EXTERN_C KV_API BOOL InvertRect(HDC hDC, const RECT* lprc);
+// A dotted rectangle drawn with XOR: drawing it twice removes it.
+KV_EXTERN_C KV_API BOOL DrawFocusRect(HDC hDC, const RECT* lprc);
+KV_EXTERN_C KV_API BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags);
+KV_EXTERN_C KV_API BOOL DrawFrameControl(HDC hdc, LPRECT lprc, UINT uType, UINT uState);
+// Answers the text's height (from the rectangle's top; DT_VCENTER and DT_BOTTOM: the
+// offset of the bottom); DT_CALCRECT only measures, into lprc. "&" marks the next
+// character's underline unless DT_NOPREFIX.
+KV_EXTERN_C KV_API int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
+KV_EXTERN_C KV_API int DrawTextExW(HDC hdc, LPWSTR lpchText, int cchText, LPRECT lprc, UINT format,
+                                   LPDRAWTEXTPARAMS lpdtp);
+// The stock brush of a system colour.
+KV_EXTERN_C KV_API HBRUSH GetSysColorBrush(int nIndex);
+KV_EXTERN_C KV_API BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
+KV_EXTERN_C KV_API BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth,
+                                   UINT istepIfAniCur, HBRUSH hbrFlickerFreeDraw, UINT diFlags);
+// Copies of the icon's mask and colour bitmaps, which the caller deletes.
+KV_EXTERN_C KV_API BOOL GetIconInfo(HICON hIcon, PICONINFO piconinfo);
+KV_EXTERN_C KV_API HICON CreateIconIndirect(PICONINFO piconinfo);
 
 // ---------------------------------------------------------------------------------
 // System metrics, parameters and colours (fixed values of one 96-dpi screen).
