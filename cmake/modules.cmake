@@ -10,7 +10,11 @@ function(kv_add_module target)
     PREFIX "" OUTPUT_NAME ${stem} SUFFIX ${ext}
     LIBRARY_OUTPUT_DIRECTORY ${KV_MODULE_DIR}
     CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  # clang's sanitizer runtimes live in the program, which resolves a module's calls into
+  # them when it is loaded.
+  if(NOT KV_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
   target_link_libraries(${target} PRIVATE kvplatform ${M_LIBS})
   if(M_INCLUDES)
     target_include_directories(${target} PRIVATE ${M_INCLUDES})

@@ -1,0 +1,16 @@
+// Helpers shared by the fuzz targets.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kvfuzz {
+
+// The bytes as UTF-8, each byte that does not belong to a sequence taken as U+FFFD.
+std::u16string Utf8ToUtf16(const uint8_t* data, size_t size);
+
+// Stops the run when a property of the target does not hold: the fuzzer records the
+// input as a crash.
+[[noreturn]] void Fail(const char* what);
+
+}  // namespace kvfuzz
