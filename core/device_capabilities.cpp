@@ -24,18 +24,31 @@ bool ReadDword(HANDLE hPrinter, LPCWSTR pszName, DWORD* pValue) {
   return true;
 }
 
+// The number of bins of the tray tables: the size-query answer of DC_BINS and DC_BINNAMES.
+DWORD CountBins(COemUIPlugin* pPlugin, HANDLE hPrinter) {
+  DWORD entries = 0, media = 0;
+  CountTrayFormTable(pPlugin, hPrinter, &entries);
+  CountMediaBins(pPlugin, hPrinter, &media);
+  return entries + media;
+}
+
+// The entries the caller's buffer holds: it was sized by the size query, which the plug-in
+// object answered with the larger of the tables' count and the core driver's.
+DWORD BinSlots(COemUIPlugin* pPlugin, HANDLE hPrinter, DWORD dwOld) {
+  const DWORD tables = CountBins(pPlugin, hPrinter);
+  return dwOld != kAnswerError && dwOld > tables ? dwOld : tables;
+}
+
 // Bins from the tray tables: their count for a size query, else the ids.
-void AnswerBins(COemUIPlugin* pPlugin, HANDLE hPrinter, PVOID pOutput, PVOID pOEMDM, DWORD* pdwResult) {
+void AnswerBins(COemUIPlugin* pPlugin, HANDLE hPrinter, PVOID pOutput, PVOID pOEMDM, DWORD dwOld, DWORD* pdwResult) {
   if (!pOEMDM || !IsInstallationComplete(hPrinter)) return;
   if (!pOutput) {
-    DWORD entries = 0, media = 0;
-    CountTrayFormTable(pPlugin, hPrinter, pOEMDM, &entries);
-    CountMediaBins(pPlugin, hPrinter, &media);
-    *pdwResult = entries + media;
+    *pdwResult = CountBins(pPlugin, hPrinter);
     return;
   }
   DWORD count = 0;
-  if (LoadTrayFormTable(pPlugin, hPrinter, static_cast<LPWORD>(pOutput), &count)) *pdwResult = count;
+  if (LoadTrayFormTable(pPlugin, hPrinter, static_cast<LPWORD>(pOutput), BinSlots(pPlugin, hPrinter, dwOld), &count))
+    *pdwResult = count;
 }
 
 void BlankAndCopy(LPWSTR pSlot, LPCWSTR pszText) {
@@ -51,14 +64,11 @@ void AnswerBinNames(COemUIPlugin* pPlugin, HANDLE hPrinter, PVOID pOutput, PVOID
                     DWORD* pdwResult) {
   if (!pPlugin->DevModeHelper() || !pOEMDM || !IsInstallationComplete(hPrinter)) return;
   if (!pOutput) {
-    DWORD entries = 0, media = 0;
-    CountTrayFormTable(pPlugin, hPrinter, pOEMDM, &entries);
-    CountMediaBins(pPlugin, hPrinter, &media);
-    *pdwResult = entries + media;
+    *pdwResult = CountBins(pPlugin, hPrinter);
     return;
   }
   std::vector<std::u16string> entries;
-  if (!ReadTrayFormEntries(hPrinter, pPlugin->DevModeHelper()->IsPostScriptDriver(hPrinter), &entries)) return;
+  if (!ReadTrayFormNames(pPlugin, hPrinter, &entries)) return;
   const DWORD n = static_cast<DWORD>(entries.size());
   if (dwOld == kAnswerError || n > dwOld) return;
   auto* slots = static_cast<LPWSTR>(pOutput);
@@ -66,7 +76,7 @@ void AnswerBinNames(COemUIPlugin* pPlugin, HANDLE hPrinter, PVOID pOutput, PVOID
   if (n > 0) BlankAndCopy(slots, slots);
   for (DWORD i = 1; i < n; ++i) BlankAndCopy(slots + static_cast<size_t>(i) * kCchBinName, entries[i - 1].c_str());
   DWORD added = 0;
-  if (!LoadMediaTable(pPlugin, hPrinter, slots, n, &added) && dwOld > n)
+  if (!LoadMediaTable(pPlugin, hPrinter, slots, n, BinSlots(pPlugin, hPrinter, dwOld), &added) && dwOld > n)
     std::memset(slots + static_cast<size_t>(n) * kCchBinName, 0,
                 static_cast<size_t>(dwOld - n) * kCchBinName * sizeof(WCHAR));
   *pdwResult = n + added;
@@ -121,7 +131,7 @@ void HandleDeviceCapabilities(COemUIPlugin* pPlugin, POEMUIOBJ /*poemuiobj*/, HA
   if (!pPlugin) return;
   switch (wCapability) {
     case DC_BINS:
-      AnswerBins(pPlugin, hPrinter, pOutput, pOEMDM, pdwResult);
+      AnswerBins(pPlugin, hPrinter, pOutput, pOEMDM, dwOld, pdwResult);
       break;
     case DC_BINNAMES:
       AnswerBinNames(pPlugin, hPrinter, pOutput, pOEMDM, dwOld, pdwResult);

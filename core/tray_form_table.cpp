@@ -1,10 +1,11 @@
 #include "core/tray_form_table.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "core/oem_ui_plugin.h"
 #include "core/plugin_seams.h"
-#include "core/private_devmode.h"
 #include "core/printer_tables.h"
 #include "platform/heap.h"
 #include "platform/winspool.h"
@@ -75,6 +76,24 @@ std::vector<std::u16string> UserDefinedMedia(HANDLE hPrinter) {
 
 bool IsPlaceholder(const MediaRecord& r) { return r.szName[0] == u' ' && r.szName[1] == 0; }
 
+// Up to `count` records {name in the stream format; 32-bit id} of a table, as far as its
+// data reaches. The position is only ever moved inside the data: an empty value has no
+// bytes to point into, whatever its count says.
+template <typename Record>
+void ReadRecords(CDriverUtility* pUtility, std::vector<BYTE>& data, DWORD count, std::vector<Record>* pRecords) {
+  if (data.empty()) return;
+  LPBYTE pos = data.data();
+  const BYTE* end = data.data() + data.size();
+  for (DWORD i = 0; i < count && static_cast<size_t>(end - pos) >= kStreamStringPad + 4; ++i) {
+    Record r{};
+    pUtility->ReadStreamString(&pos, end, r.szName, static_cast<DWORD>(std::size(r.szName)), nullptr);
+    if (end - pos < 4) break;
+    r.dwId = pos[0] | (pos[1] << 8) | (pos[2] << 16) | (static_cast<DWORD>(pos[3]) << 24);
+    pos += 4;
+    pRecords->push_back(r);
+  }
+}
+
 void CopyCut(LPWSTR pSlot, DWORD cchSlot, const std::u16string& text) {
   size_t cch = text.size() < cchSlot - 1 ? text.size() : cchSlot - 1;
   std::memcpy(pSlot, text.data(), cch * sizeof(WCHAR));
@@ -86,6 +105,12 @@ void CopyCut(LPWSTR pSlot, DWORD cchSlot, const std::u16string& text) {
 BOOL IsInstallationComplete(HANDLE hPrinter) {
   DWORD value = 1;
   return hPrinter && ReadDword(hPrinter, u"InstallationComplete", &value) && value == 0;
+}
+
+BOOL ReadTrayFormNames(COemUIPlugin* pPlugin, HANDLE hPrinter, std::vector<std::u16string>* pNames) {
+  pNames->clear();
+  if (!pPlugin || !hPrinter) return FALSE;
+  return ReadTrayFormEntries(hPrinter, pPlugin->Utility()->IsPostScriptDriver(hPrinter), pNames);
 }
 
 BOOL ReadTrayFormEntries(HANDLE hPrinter, BOOL bPostScript, std::vector<std::u16string>* pNames) {
@@ -107,16 +132,7 @@ BOOL ReadTrayRecords(CDriverUtility* pUtility, HANDLE hPrinter, std::vector<Tray
   std::vector<BYTE> data;
   if (!hPrinter || !ReadDword(hPrinter, u"KVTrayCount", &count) || !ReadData(hPrinter, u"KVTRAYINFOREGDATA", &data))
     return FALSE;
-  LPBYTE pos = data.data();
-  const BYTE* end = data.data() + data.size();
-  for (DWORD i = 0; i < count && pos + kStreamStringPad + 4 <= end; ++i) {
-    TrayRecord r{};
-    pUtility->ReadStreamString(&pos, end, r.szName, kCchBinName, nullptr);
-    if (end - pos < 4) break;
-    r.dwId = pos[0] | (pos[1] << 8) | (pos[2] << 16) | (static_cast<DWORD>(pos[3]) << 24);
-    pos += 4;
-    pRecords->push_back(r);
-  }
+  ReadRecords(pUtility, data, count, pRecords);
   return TRUE;
 }
 
@@ -127,30 +143,21 @@ BOOL ReadMediaRecords(CDriverUtility* pUtility, HANDLE hPrinter, std::vector<Med
   if (!hPrinter || !ReadDword(hPrinter, u"CombinedMediaStatus", &combined) || combined == 0 ||
       !ReadDword(hPrinter, u"KVMediaCount", &count) || !ReadData(hPrinter, u"KVMEDIAINFOREGDATA", &data))
     return FALSE;
-  LPBYTE pos = data.data();
-  const BYTE* end = data.data() + data.size();
-  for (DWORD i = 0; i < count && pos + kStreamStringPad + 4 <= end; ++i) {
-    MediaRecord r{};
-    pUtility->ReadStreamString(&pos, end, r.szName, kCchMediaTypeName, nullptr);
-    if (end - pos < 4) break;
-    r.dwId = pos[0] | (pos[1] << 8) | (pos[2] << 16) | (static_cast<DWORD>(pos[3]) << 24);
-    pos += 4;
-    pRecords->push_back(r);
-  }
+  ReadRecords(pUtility, data, count, pRecords);
   return TRUE;
 }
 
-BOOL CountTrayFormTable(COemUIPlugin* /*pPlugin*/, HANDLE hPrinter, const void* pStoredDevMode, LPDWORD pcCount) {
+BOOL CountTrayFormTable(COemUIPlugin* pPlugin, HANDLE hPrinter, LPDWORD pcCount) {
   if (!pcCount) return FALSE;
   *pcCount = 0;
-  bool postScript = pStoredDevMode && static_cast<const PrivateDevMode*>(pStoredDevMode)->dwPdlType == 3;
   std::vector<std::u16string> entries;
-  if (!ReadTrayFormEntries(hPrinter, postScript, &entries)) return FALSE;
+  if (!ReadTrayFormNames(pPlugin, hPrinter, &entries)) return FALSE;
   *pcCount = static_cast<DWORD>(entries.size());
   return TRUE;
 }
 
-BOOL LoadMediaBins(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWORD pBins, DWORD iFirst, LPDWORD pcAdded) {
+BOOL LoadMediaBins(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWORD pBins, DWORD iFirst, DWORD cSlots,
+                   LPDWORD pcAdded) {
   if (pcAdded) *pcAdded = 0;
   if (!pPlugin || !pBins) return FALSE;
   std::vector<MediaRecord> records;
@@ -162,6 +169,7 @@ BOOL LoadMediaBins(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWORD pBins, DWORD i
       if (names == 0) continue;
       --names;
     }
+    if (iFirst + added >= cSlots) break;
     pBins[iFirst + added++] = static_cast<WORD>(r.dwId + kMediaBinIdBase);
   }
   if (pcAdded) *pcAdded = added;
@@ -180,7 +188,8 @@ BOOL CountMediaBins(COemUIPlugin* pPlugin, HANDLE hPrinter, LPDWORD pcCount) {
   return TRUE;
 }
 
-BOOL LoadMediaTable(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWSTR pNames, DWORD iFirst, LPDWORD pcAdded) {
+BOOL LoadMediaTable(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWSTR pNames, DWORD iFirst, DWORD cSlots,
+                    LPDWORD pcAdded) {
   if (pcAdded) *pcAdded = 0;
   if (!pPlugin || !pNames) return FALSE;
   std::vector<MediaRecord> records;
@@ -189,6 +198,7 @@ BOOL LoadMediaTable(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWSTR pNames, DWORD
   size_t next = 0;
   DWORD added = 0;
   for (const MediaRecord& r : records) {
+    if (iFirst + added >= cSlots) break;
     std::u16string name = r.szName;
     if (IsPlaceholder(r)) {
       if (next >= names.size()) continue;
@@ -202,13 +212,14 @@ BOOL LoadMediaTable(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWSTR pNames, DWORD
   return TRUE;
 }
 
-BOOL LoadTrayFormTable(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWORD pBins, LPDWORD pcCount) {
+BOOL LoadTrayFormTable(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWORD pBins, DWORD cSlots, LPDWORD pcCount) {
   if (pcCount) *pcCount = 0;
   if (!pPlugin || !pPlugin->DevModeHelper() || !pBins || !pcCount || !hPrinter) return FALSE;
   std::vector<std::u16string> entries;
   std::vector<TrayRecord> records;
-  if (!ReadTrayFormEntries(hPrinter, pPlugin->DevModeHelper()->IsPostScriptDriver(hPrinter), &entries) ||
-      !ReadTrayRecords(pPlugin->Utility(), hPrinter, &records) || records.empty())
+  DWORD trays = 0;
+  if (!ReadTrayFormNames(pPlugin, hPrinter, &entries) || !ReadTrayRecords(pPlugin->Utility(), hPrinter, &records) ||
+      records.empty() || !ReadDword(hPrinter, u"KVTrayCount", &trays))
     return FALSE;
   std::vector<BYTE> mapData, shownData;
   std::vector<std::u16string> map, shown;
@@ -218,7 +229,7 @@ BOOL LoadTrayFormTable(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWORD pBins, LPD
   }
   // The entries' slots: the first holds the first record's id, the others the ids of
   // the records that the entries name, for as many slots as there are entries.
-  const DWORD slots = static_cast<DWORD>(entries.size());
+  const DWORD slots = std::min(static_cast<DWORD>(entries.size()), cSlots);
   DWORD written = 0;
   if (slots > 0) pBins[written++] = static_cast<WORD>(records[0].dwId);
   for (const std::u16string& entry : entries) {
@@ -237,8 +248,12 @@ BOOL LoadTrayFormTable(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWORD pBins, LPD
       }
   }
   DWORD added = 0;
-  if (!LoadMediaBins(pPlugin, hPrinter, pBins, slots, &added))
-    for (DWORD i = written; i < slots; ++i) pBins[i] = 0;
+  if (!LoadMediaBins(pPlugin, hPrinter, pBins, slots, cSlots, &added)) {
+    // No media bins: what the core driver left in the slots up to the tray count is
+    // not a bin of these trays.
+    const DWORD last = std::min(std::max(slots, trays), cSlots);
+    for (DWORD i = written; i < last; ++i) pBins[i] = 0;
+  }
   *pcCount = slots + added;
   return TRUE;
 }

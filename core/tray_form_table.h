@@ -29,23 +29,31 @@ BOOL IsInstallationComplete(HANDLE hPrinter);
 
 // The tray names of "TrayFormTable" in table order; FALSE when it cannot be read.
 BOOL ReadTrayFormEntries(HANDLE hPrinter, BOOL bPostScript, std::vector<std::u16string>* pNames);
+// The same for the printer's own table: whether it begins with the leading unit is the
+// core driver's format, which the language of a device mode (from any printer) never
+// decides. Every reader of the table that the device capabilities use goes through here,
+// so that a count and the fill it sized agree.
+BOOL ReadTrayFormNames(COemUIPlugin* pPlugin, HANDLE hPrinter, std::vector<std::u16string>* pNames);
 // The records of "KVTRAYINFOREGDATA" (at most "KVTrayCount" of them).
 BOOL ReadTrayRecords(CDriverUtility* pUtility, HANDLE hPrinter, std::vector<TrayRecord>* pRecords);
 // The records of "KVMEDIAINFOREGDATA"; FALSE while "CombinedMediaStatus" is 0 or a value is missing.
 BOOL ReadMediaRecords(CDriverUtility* pUtility, HANDLE hPrinter, std::vector<MediaRecord>* pRecords);
 
-// The number of "TrayFormTable" entries; the leading unit is skipped when the stored
-// private device mode's dwPdlType is 3. 0 for an empty value.
-BOOL CountTrayFormTable(COemUIPlugin* pPlugin, HANDLE hPrinter, const void* pStoredDevMode, LPDWORD pcCount);
-// The bin ids of DC_BINS: the first tray record's id, then the id of the tray record
-// named like each entry (its shown name when the input-slot map has one), then the
-// combined-media bins after the entries. At most as many ids as the entries and media
-// bins that the count reports are written.
-BOOL LoadTrayFormTable(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWORD pBins, LPDWORD pcCount);
-// The combined-media bins (record id + 1000) from slot iFirst on.
-BOOL LoadMediaBins(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWORD pBins, DWORD iFirst, LPDWORD pcAdded);
+// The number of entries of the printer's "TrayFormTable"; 0 for an empty value.
+BOOL CountTrayFormTable(COemUIPlugin* pPlugin, HANDLE hPrinter, LPDWORD pcCount);
+// The bin ids of DC_BINS into cSlots slots (what the caller's buffer holds): the first
+// tray record's id, then the id of the tray record named like each entry (its shown name
+// when the input-slot map has one), as many as there are entries; then the combined-media
+// bins after the entries. Without combined media the slots left up to "KVTrayCount" are
+// zeroed. Nothing is written beyond cSlots.
+BOOL LoadTrayFormTable(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWORD pBins, DWORD cSlots, LPDWORD pcCount);
+// The combined-media bins (record id + 1000) from slot iFirst on, below slot cSlots.
+BOOL LoadMediaBins(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWORD pBins, DWORD iFirst, DWORD cSlots,
+                   LPDWORD pcAdded);
 BOOL CountMediaBins(COemUIPlugin* pPlugin, HANDLE hPrinter, LPDWORD pcCount);
-// The combined-media names into kCchBinName-character slots from slot iFirst on.
-BOOL LoadMediaTable(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWSTR pNames, DWORD iFirst, LPDWORD pcAdded);
+// The combined-media names into kCchBinName-character slots from slot iFirst on, below
+// slot cSlots.
+BOOL LoadMediaTable(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWSTR pNames, DWORD iFirst, DWORD cSlots,
+                    LPDWORD pcAdded);
 // Replaces single-blank kCchMediaTypeName-character slots by the user-defined media names.
 void FillUserDefinedMediaNames(COemUIPlugin* pPlugin, HANDLE hPrinter, DWORD cSlots, LPWSTR pNames);

@@ -83,6 +83,17 @@ class DeviceCaps : public kvtest::PrinterTest {
     ASSERT_TRUE(WriteMediaTable(&util_, kPrinter));
     ASSERT_EQ(SetDword(u"CombinedMediaStatus", 1), ERROR_SUCCESS);
   }
+  // The printer's default device mode becomes one of the PostScript core driver's.
+  void RunUnderPostScript() {
+    Bytes dm(sizeof(DEVMODEW) + 4, 0);
+    auto* pub = reinterpret_cast<DEVMODEW*>(dm.data());
+    pub->dmSize = sizeof(DEVMODEW);
+    pub->dmDriverExtra = 4;
+    std::memcpy(dm.data() + sizeof(DEVMODEW), "PRIV", 4);
+    PRINTER_INFO_8W info{pub};
+    ASSERT_TRUE(SetPrinterW(Open(), 8, reinterpret_cast<LPBYTE>(&info), 0));
+    ASSERT_TRUE(util_.IsPostScriptDriver(Open()));
+  }
   DWORD Ask(WORD capability, PVOID output, DWORD old) {
     DWORD result = 0xDEAD;
     EXPECT_EQ(plugin_->DeviceCapabilities(nullptr, Open(), const_cast<PWSTR>(kPrinter), capability, output, nullptr,
@@ -177,6 +188,94 @@ TEST_F(DeviceCaps, CombinedMediaAddBinsBeyondTheTrays) {
   // With the combined media off nothing is added.
   ASSERT_EQ(SetDword(u"CombinedMediaStatus", 0), ERROR_SUCCESS);
   EXPECT_EQ(Ask(DC_BINS, nullptr, 0), 2u);
+}
+
+TEST_F(DeviceCaps, WithoutCombinedMediaTheSlotsUpToTheTrayCountAreCleared) {
+  // Four tray records; the core driver's own values stand in the buffer before the call.
+  constexpr WORD kCore = 0xEEEE;
+  struct Case {
+    const char* what;
+    std::vector<std::u16string> trays;  // of "TrayFormTable"
+    DWORD old;                          // the core driver's count
+    bool media;                         // one combined medium, id 300
+    std::vector<WORD> bins;             // the answer's entries
+  };
+  const Case cases[] = {
+      {"one entry fewer than trays", {u"Tray 1", u"Tray 2", u"Manual Feed"}, 4, false, {7, 257, 258, 0}},
+      {"one entry", {u"Tray 1"}, 4, false, {7, 0, 0, 0}},
+      {"as many trays as the core driver", {u"Tray 1", u"Tray 2", u"Manual Feed"}, 3, false, {7, 257, 258}},
+      {"a medium takes the slot", {u"Tray 1", u"Tray 2", u"Manual Feed"}, 4, true, {7, 257, 258, 1300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Complete();
+    TrayForms(c.trays);
+    ASSERT_EQ(SetDword(u"CombinedMediaStatus", 0), ERROR_SUCCESS);
+    if (c.media) CombinedMedia({u"Plain"}, {300});
+    const DWORD size = Ask(DC_BINS, nullptr, c.old);
+    ASSERT_EQ(size, c.bins.size());
+    // One slot more than the size query asked for: nothing may land there.
+    std::vector<WORD> bins(size + 1, kCore);
+    EXPECT_EQ(Ask(DC_BINS, bins.data(), c.old), size);
+    EXPECT_EQ(std::vector<WORD>(bins.begin(), bins.begin() + size), c.bins);
+    EXPECT_EQ(bins[size], kCore);
+
+    // The names agree: the slots that have no tray are empty.
+    std::vector<WCHAR> names((size + 1) * kCchBinName, u'X');
+    EXPECT_EQ(Ask(DC_BINNAMES, names.data(), c.old), size);
+    for (DWORD i = 0; i < size; ++i) EXPECT_EQ(Slot(names, i).empty(), c.bins[i] == 0) << i;
+    EXPECT_EQ(names[size * kCchBinName], u'X');
+  }
+}
+
+TEST_F(DeviceCaps, TheFillsStayInsideWhatTheSizeQueryCounted) {
+  // The table's leading unit is the core driver's format; the stored device mode's
+  // language, which may come from another printer, must not make the count and the fill
+  // read the table differently.
+  struct Case {
+    const char* what;
+    bool postScriptDriver;
+    DWORD storedPdl;
+    bool leadingUnit;
+  };
+  const Case cases[] = {
+      {"raster driver", false, 2, false},
+      {"raster driver, device mode of a PostScript printer", false, 3, true},
+      {"PostScript driver", true, 3, true},
+      {"PostScript driver, device mode of a raster printer", true, 2, true},
+  };
+  constexpr WORD kGuard = 0xEEEE;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.postScriptDriver) RunUnderPostScript();
+    Complete();
+    stored_.dwPdlType = c.storedPdl;
+    Bytes table = c.leadingUnit ? Bytes{0, 0} : Bytes{};
+    for (const char16_t* tray : {u"Tray 1", u"Tray 2", u"Manual Feed"}) {
+      for (const char16_t* s : {tray, u"Letter"}) {
+        Bytes u = Utf16(s);
+        table.insert(table.end(), u.begin(), u.end());
+        table.insert(table.end(), {0, 0});
+      }
+      table.insert(table.end(), {0, 0, 0, 0});
+    }
+    ASSERT_EQ(SetData(u"PrinterDriverData", u"TrayFormTable", REG_BINARY, table.data(),
+                      static_cast<DWORD>(table.size())),
+              ERROR_SUCCESS);
+    CombinedMedia({u"Plain", u"Glossy", u"Heavy"}, {257, 258, 259});
+
+    const DWORD bins = Ask(DC_BINS, nullptr, 4);
+    std::vector<WORD> ids(bins + 4, kGuard);
+    EXPECT_EQ(Ask(DC_BINS, ids.data(), 4), bins) << "the count and the fill agree";
+    EXPECT_EQ(std::vector<WORD>(ids.begin() + bins, ids.end()), std::vector<WORD>(4, kGuard));
+
+    const DWORD names = Ask(DC_BINNAMES, nullptr, 4);
+    EXPECT_EQ(names, bins);
+    std::vector<WCHAR> slots((names + 4) * kCchBinName, u'X');
+    EXPECT_EQ(Ask(DC_BINNAMES, slots.data(), 4), names);
+    EXPECT_EQ(std::vector<WCHAR>(slots.begin() + names * kCchBinName, slots.end()),
+              std::vector<WCHAR>(4 * kCchBinName, u'X'));
+  }
 }
 
 TEST_F(DeviceCaps, BinNamesKeepTheCoreDriversWhenTheTableIsLonger) {

@@ -152,6 +152,21 @@ TEST_F(PrinterTables, ReadersTrustTheDataOverTheStoredCount) {
   EXPECT_EQ(records[0].dwId, 7u);
 }
 
+TEST_F(PrinterTables, AnEmptyTableHasNoRecordsWhateverItsCount) {
+  ASSERT_EQ(SetDword(u"KVTrayCount", 4), ERROR_SUCCESS);
+  ASSERT_EQ(SetData(u"PrinterDriverData", u"KVTRAYINFOREGDATA", REG_BINARY, nullptr, 0), ERROR_SUCCESS);
+  std::vector<TrayRecord> trays(1);
+  ASSERT_TRUE(ReadTrayRecords(&util_, Open(), &trays));
+  EXPECT_TRUE(trays.empty());
+
+  ASSERT_EQ(SetDword(u"CombinedMediaStatus", 1), ERROR_SUCCESS);
+  ASSERT_EQ(SetDword(u"KVMediaCount", 3), ERROR_SUCCESS);
+  ASSERT_EQ(SetData(u"PrinterDriverData", u"KVMEDIAINFOREGDATA", REG_BINARY, nullptr, 0), ERROR_SUCCESS);
+  std::vector<MediaRecord> media(1);
+  ASSERT_TRUE(ReadMediaRecords(&util_, Open(), &media));
+  EXPECT_TRUE(media.empty());
+}
+
 TEST_F(PrinterTables, TrayFormEntriesSkipTheLeadingUnitUnderPostScript) {
   Bytes b = {0x01, 0x00};
   for (const char16_t* s : {u"Tray 1", u"Letter"}) {

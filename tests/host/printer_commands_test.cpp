@@ -1,6 +1,7 @@
 // kvhost's printer, devmode and caps commands, run as a person runs them.
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -103,6 +104,56 @@ TEST_F(PrinterCommandsTest, CapabilitiesByNameOrNumber) {
   KvhostRun unsupported = Run({"caps", "KV4200", "DC_MANUFACTURER"});
   EXPECT_EQ(1, unsupported.exit_code);
   EXPECT_NE(std::string::npos, unsupported.err.find("-1")) << unsupported.err;
+}
+
+TEST_F(PrinterCommandsTest, PaperSourcesOfAnInstalledPrinterComeFromItsTrayTables) {
+  AddSample();
+  // The printer data an installation leaves: four trays in the tray table, and three of
+  // them assigned forms in the core driver's tray-form table.
+  auto utf16 = [](const std::string& text, std::vector<uint8_t>& out) {
+    for (char c : text) out.insert(out.end(), {static_cast<uint8_t>(c), 0});
+  };
+  std::vector<uint8_t> trays;
+  const std::pair<std::string, uint16_t> records[] = {
+      {"Automatically Select", 7}, {"Tray 1", 257}, {"Tray 2", 258}, {"Manual Feed", 4}};
+  for (const auto& [name, id] : records) {
+    utf16(name, trays);
+    trays.insert(trays.end(), {0, 0, 0, static_cast<uint8_t>(id & 0xFF), static_cast<uint8_t>(id >> 8), 0, 0});
+  }
+  trays.resize((std::size(records) + 1) * 52, 0);
+  std::vector<uint8_t> forms;
+  for (const char* tray : {"Tray 1", "Tray 2", "Manual Feed"}) {
+    utf16(tray, forms);
+    forms.insert(forms.end(), {0, 0});
+    utf16("Letter", forms);
+    forms.insert(forms.end(), {0, 0, 0, 0, 0, 0});
+  }
+  auto hex = [](const std::vector<uint8_t>& bytes) {
+    std::string out = "hex:";
+    char b[4];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      std::snprintf(b, sizeof(b), "%02x", bytes[i]);
+      out += (i ? "," : "") + std::string(b);
+    }
+    return out;
+  };
+  const fs::path reg = kvhost_.state().string() + ".reg";
+  std::ofstream(reg) << "Windows Registry Editor Version 5.00\n\n"
+                        "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\KV4200\\"
+                        "PrinterDriverData]\n"
+                        "\"InstallationComplete\"=dword:00000000\n"
+                        "\"CombinedMediaStatus\"=dword:00000000\n"
+                        "\"KVTrayCount\"=dword:00000004\n"
+                        "\"KVTRAYINFOREGDATA\"="
+                     << hex(trays) << "\n\"TrayFormTable\"=" << hex(forms) << "\n";
+  ASSERT_EQ(0, Run({"reg", "import", reg.string()}).exit_code);
+  fs::remove(reg);
+
+  // Three entries and no combined media: the fourth bin is no tray's, in both answers.
+  json bins = Json({"caps", "KV4200", "DC_BINS"});
+  EXPECT_EQ((json{7, 257, 258, 0}), bins["entries"]);
+  json names = Json({"caps", "KV4200", "DC_BINNAMES"});
+  EXPECT_EQ((json{" Automatically Select", " Tray 1", " Tray 2", ""}), names["entries"]);
 }
 
 TEST_F(PrinterCommandsTest, AFailedAddLeavesTheStateAsItWas) {
