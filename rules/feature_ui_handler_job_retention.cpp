@@ -12,9 +12,10 @@ using handler_detail::ReadPrinterDword;
 
 namespace {
 
-// The retention options a model can offer at a position of JRHDInstalled or
-// JRHDNotInstalled; "INVALID_JRCJROPT" marks a position without one.
-const LPCWSTR kRetentionOptions[] = {u"JRHDOff", u"JRHDQuickCopy", u"JRHDProof", u"JRHDPrivate", u"JRHDStore"};
+// The names a position of JRHDInstalled or JRHDNotInstalled can hold: the retention
+// options, and "INVALID_JRCJROPT" for a position without one. Each marks its position.
+const LPCWSTR kRetentionOptions[] = {u"INVALID_JRCJROPT", u"JRHDOff",     u"JRHDQuickCopy",
+                                     u"JRHDProof",        u"JRHDPrivate", u"JRHDStore"};
 constexpr DWORD kRetentionFlags = 5;
 
 // The option keywords of a feature; freed by the destructor.

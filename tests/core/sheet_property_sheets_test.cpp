@@ -23,10 +23,7 @@
 namespace sheettest {
 namespace {
 
-// Features that offer the Output and the Accounting tab.
-constexpr const char* kOutput =
-    "*Feature: AccessoryOutputBins { *FeatureType: PRINTER_PROPERTY *DefaultOption: Stapler *Option: Stapler { } }\n"
-    "*Feature: Punching { *Name: \"Punching\" *DefaultOption: None *Option: None { *Name: \"None\" } }\n";
+// The feature that offers the Accounting tab; the sample's stapler offers the Output tab.
 constexpr const char* kAccounting =
     "*Feature: KVAccountingTabDisplay { *FeatureType: PRINTER_PROPERTY *DefaultOption: TRUE *Option: TRUE { } }\n";
 
@@ -41,12 +38,18 @@ class PropertySheetsTest : public SheetTest {
          services = true;
   };
   void SetUpDocument(const Offer& o) {
-    OpenTree(TreeKind::Document, std::string(o.output ? kOutput : "") + (o.accounting ? kAccounting : ""));
+    OpenTree(TreeKind::Document, o.accounting ? kAccounting : "");
+    if (o.output) {
+      const auto& desc = driver_->description();
+      const int accessory = desc.FindFeature("AccessoryOutputBins");
+      ASSERT_TRUE(tree_->settings().Set(accessory, desc.features[static_cast<size_t>(accessory)].FindOption("500Stapler")));
+    }
     ASSERT_EQ(AddPluginItems(), S_OK);
     pdm_.dwShortcutsOffered = o.shortcuts ? 1 : 0;
     pdm_.dwSpoolPath = o.effects ? kSpoolEmfKvprproc : kSpoolEmfWinprint;
     pdm_.dwJobStorageAvailable = o.jobStorage ? 1 : 0;
-    pdm_.dwRetentionKind = 2;
+    pdm_.dwRetentionKind = 2;  // stored jobs without a hard disk, no retention asked for
+    pdm_.dwRetentionA = 0;
     pdm_.dwColorMode = o.color ? 2 : 1;
     pdm_.dwColorTabState = 0;
     services_ = o.services;

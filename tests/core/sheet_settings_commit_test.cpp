@@ -78,9 +78,11 @@ TEST_F(SettingsCommitTest, JobUserTravelsWhenJobStorageIsNotOffered) {
     tree_.reset();
     SetUpSheet();
     pdm_.dwJobStorageAvailable = c.available;
-    pdm_.dwRetentionKind = 2;
+    pdm_.dwRetentionKind = 2;  // stored jobs without a hard disk, no retention asked for
+    pdm_.dwRetentionA = 0;
     working_->dwJobStorageAvailable = c.available;
     working_->dwRetentionKind = 2;
+    working_->dwRetentionA = 0;
     StringCchCopyW(working_->szJobUserName, 257, longName.c_str());
     StringCchCopyW(pdm_.szJobUserName, 257, u"OLD");
     CommitSettingsToDevMode(plugin_);
@@ -150,9 +152,11 @@ TEST_F(SettingsCommitTest, JobStorageKeepsTheUsersDisplayChoice) {
   ASSERT_TRUE(CreateRestrictedUserGuid(kPrinter));
   SetUpSheet();
   pdm_.dwJobStorageAvailable = 1;
-  pdm_.dwRetentionKind = 2;
+  pdm_.dwRetentionKind = 2;  // stored jobs without a hard disk, no retention asked for
+  pdm_.dwRetentionA = 0;
   working_->dwJobStorageAvailable = 1;
   working_->dwRetentionKind = 2;
+  working_->dwRetentionA = 0;
   for (DWORD display : {0u, 7u}) {
     working_->dwDisplayJobId = display;
     CommitSettingsToDevMode(plugin_);

@@ -94,8 +94,8 @@ TEST_F(PrinterCommandsTest, CapabilitiesByNameOrNumber) {
   EXPECT_EQ("DC_BINS", bins["capability"]);
   EXPECT_EQ((json{7, 257, 258, 4}), bins["entries"]);
   json extent = Json({"caps", "KV4200", "dc_maxextent"});
-  EXPECT_EQ(2159, extent["extent"]["x"]);
-  EXPECT_EQ(3556, extent["extent"]["y"]);
+  EXPECT_EQ(2969, extent["extent"]["x"]);  // A3 wide, 11 x 17 inches long
+  EXPECT_EQ(4318, extent["extent"]["y"]);
   json resolutions = Json({"caps", "KV4200", "DC_ENUMRESOLUTIONS"});
   EXPECT_EQ(1200, resolutions["entries"][2]["x"]);
 

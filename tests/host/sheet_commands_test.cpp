@@ -44,6 +44,13 @@ class SheetCommandsTest : public ::testing::Test {
       if (t["title"] == title) return &t;
     return nullptr;
   }
+  // The first item of a tree tab with that name.
+  static json Item(const json* tab, const std::string& name) {
+    if (tab)
+      for (const json& it : (*tab)["items"])
+        if (it["name"] == name) return it;
+    return json();
+  }
 
   KvhostProcess kvhost_;
 };
@@ -64,7 +71,7 @@ TEST_F(SheetCommandsTest, PrefsOnTheSamplePrinterAppliesAndPrintsTheDeviceModeOk
   const json* tree = Tab(j["sheet"], "Advanced");
   ASSERT_NE(nullptr, tree);
   EXPECT_EQ(true, (*tree)["tree"]);
-  EXPECT_EQ("1200 dpi", (*tree)["items"][4]["value"]) << "the sheet as OK found it";
+  EXPECT_EQ("1200 dpi", Item(tree, "Print Quality")["value"]) << "the sheet as OK found it";
   EXPECT_EQ(true, (*tree)["items"][0]["hidden"]) << "the paper size is the tabs' own";
   const json* paper = Tab(j["sheet"], "Paper/Quality");
   ASSERT_NE(nullptr, paper);
@@ -113,7 +120,7 @@ TEST_F(SheetCommandsTest, AScriptFileDrivesTheSheetAndCancelKeepsTheSettings) {
   ASSERT_FALSE(j.is_discarded());
   EXPECT_EQ("cancel", j["result"]);
   ASSERT_EQ(1u, j["snapshots"].size());
-  EXPECT_EQ("300 dpi", (*Tab(j["snapshots"][0], "Advanced"))["items"][4]["value"]);
+  EXPECT_EQ("300 dpi", Item(Tab(j["snapshots"][0], "Advanced"), "Print Quality")["value"]);
   EXPECT_FALSE(j.contains("devmode"));
   json dm = Json({"devmode", "KV4200"});
   EXPECT_EQ(600, dm["devmode"]["public"]["dmPrintQuality"]);

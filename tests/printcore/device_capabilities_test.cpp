@@ -64,22 +64,22 @@ class DeviceCapabilitiesTest : public InstalledPrinterTest {
 
 TEST_F(DeviceCapabilitiesTest, ListsComeFromTheDescription) {
   EXPECT_EQ((std::vector<WORD>{DMPAPER_LETTER, DMPAPER_LEGAL, DMPAPER_A4, DMPAPER_A5, DMPAPER_B5, DMPAPER_EXECUTIVE,
-                               DMPAPER_ENV_10, DMPAPER_ENV_DL, 257, 258}),
+                               DMPAPER_A3, DMPAPER_11X17, DMPAPER_ENV_10, DMPAPER_ENV_DL, 257, 258}),
             Entries<WORD>(DC_PAPERS));
-  EXPECT_EQ((std::vector<std::u16string>{u"Letter", u"Legal", u"A4", u"A5", u"B5 (JIS)", u"Executive",
-                                         u"Envelope #10", u"Envelope DL", u"Letter (Borderless)",
+  EXPECT_EQ((std::vector<std::u16string>{u"Letter", u"Legal", u"A4", u"A5", u"B5 (JIS)", u"Executive", u"A3",
+                                         u"11x17", u"Envelope #10", u"Envelope DL", u"Letter (Borderless)",
                                          u"A4 (Borderless)"}),
             Names(DC_PAPERNAMES, 64));
   std::vector<POINT> sizes = Entries<POINT>(DC_PAPERSIZE);
-  ASSERT_EQ(10u, sizes.size());
+  ASSERT_EQ(12u, sizes.size());
   EXPECT_EQ(2159, sizes[0].x);
   EXPECT_EQ(2794, sizes[0].y);
   EXPECT_EQ(2099, sizes[2].x);  // A4, from the description's master units
   // A borderless paper has the size of its bordered partner.
-  EXPECT_EQ(sizes[0].x, sizes[8].x);
-  EXPECT_EQ(sizes[0].y, sizes[8].y);
-  EXPECT_EQ(sizes[2].x, sizes[9].x);
-  EXPECT_EQ(sizes[2].y, sizes[9].y);
+  EXPECT_EQ(sizes[0].x, sizes[10].x);
+  EXPECT_EQ(sizes[0].y, sizes[10].y);
+  EXPECT_EQ(sizes[2].x, sizes[11].x);
+  EXPECT_EQ(sizes[2].y, sizes[11].y);
   EXPECT_EQ((std::vector<WORD>{DMBIN_AUTO, 257, 258, DMBIN_MANUAL}), Entries<WORD>(DC_BINS));
   EXPECT_EQ((std::vector<std::u16string>{u"Automatically Select", u"Tray 1", u"Tray 2", u"Manual Feed"}),
             Names(DC_BINNAMES, 24));
@@ -115,10 +115,11 @@ TEST_F(DeviceCapabilitiesTest, SingleAnswers) {
       {DC_PRINTRATEUNIT, PRINTRATEUNIT_PPM},
       {DC_PRINTRATEPPM, 35},
       {DC_PRINTERMEM, 128 * 1024},
-      {DC_STAPLE, 0},
-      // Custom sizes from 3.875 x 5 to 8.5 x 14 inches, in tenths of a millimetre.
+      {DC_STAPLE, 1},
+      // From the smallest custom size, 3.875 x 5 inches, to the widest and longest papers,
+      // A3 and 11 x 17 inches, in tenths of a millimetre.
       {DC_MINEXTENT, static_cast<int>(MAKELONG(984, 1270))},
-      {DC_MAXEXTENT, static_cast<int>(MAKELONG(2159, 3556))},
+      {DC_MAXEXTENT, static_cast<int>(MAKELONG(2969, 4318))},
       {DC_MANUFACTURER, -1},
       {99, -1},
   };

@@ -354,9 +354,14 @@ TEST(SampleDescription, IsConsistentAndCarriesTheFamilyFeatures) {
     size_t options;
     bool printerSticky;
   } rows[] = {
-      {"PaperSize", "LETTER", 11, false},
+      {"PaperSize", "LETTER", 13, false},
       {"InputBin", "Auto", 5, false},
       {"MediaType", "PLAIN", 8, false},
+      {"OutputBin", "UPPER", 6, false},
+      {"Stapling", "None", 3, false},
+      {"KVPrintOnBothSidesManually", "FALSE", 2, false},
+      {"JRHDInstalled", "JRHDOff", 5, false},
+      {"KVHueWise_Photo_Halftone", "Smooth", 5, false},
       {"Duplex", "NONE", 3, false},
       {"Resolution", "600dpi", 3, false},
       {"ColorMode", "Color", 2, false},
@@ -381,6 +386,9 @@ TEST(SampleDescription, IsConsistentAndCarriesTheFamilyFeatures) {
       {"Tray3", "NotInstalled", 2, true},
       {"AutoConfiguration", "Off", 3, true},
       {"KVInstalledPrintCartridges", "Standard", 2, true},
+      {"ManualDuplex", "Installed", 2, true},
+      {"AccessoryOutputBins", "None", 3, true},
+      {"KVHardwareAutoOff", "TRUE", 2, true},
   };
   for (const Row& r : rows) {
     const Feature* f = d.Find(r.feature);

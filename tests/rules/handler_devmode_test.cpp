@@ -27,13 +27,16 @@ TEST_F(DevmodeTest, EnumerationsOfTheSampleModel) {
   EXPECT_EQ(std::u16string(stored_.szWatermarkFont), u"Arial");
   EXPECT_EQ(std::u16string(stored_.szWatermarkName), u" [none]");
   EXPECT_EQ(std::u16string(stored_.szWatermarkText), u" [none]");
-  // Job storage: the installed options, no constraints list in this model.
+  // Job storage: the installed options and the model's constraints list.
   EXPECT_EQ(stored_.dwJobStorageAvailable, 1u);
   EXPECT_EQ(stored_.dwRetentionSelect, 1u);
   EXPECT_EQ(stored_.dwRetentionB, 1u);
   EXPECT_EQ(stored_.iRetentionHigh, 256);
-  EXPECT_EQ(stored_.dwDuplicateJobNameOverride, 0u);
-  EXPECT_EQ(stored_.dwHasOutputBin, 0u);
+  EXPECT_EQ(stored_.dwRetentionKind, 1);
+  EXPECT_EQ(stored_.iRetentionLow, 32);
+  EXPECT_EQ(stored_.dwDuplicateJobNameOverride, 1u);
+  EXPECT_EQ(stored_.dwDuplicateJobNameSwfw, 1u);
+  EXPECT_EQ(stored_.dwHasOutputBin, 1u);
   // The group item's default, "Professional".
   EXPECT_EQ(stored_.iPrintQualityGroup, 1);
 }

@@ -28,8 +28,9 @@ TEST_F(JobRetentionTest, PartialHardDiskClassRecordsTheOfferedOptionsOfBothLists
   EXPECT_EQ(stored_.dwRetentionKind, 1);
   EXPECT_EQ(stored_.dwRetentionA, 1u);
   EXPECT_EQ(stored_.iRetentionLow, 42);
-  // A position without a retention option stays off; a sixth position is not kept.
-  const DWORD installed[5] = {1, 0, 1, 1, 1};
+  // Every retention option name counts, the one of a position without a mode too; a
+  // sixth position is not kept.
+  const DWORD installed[5] = {1, 1, 1, 1, 1};
   const DWORD notInstalled[5] = {1, 1, 0, 0, 0};
   for (int j = 0; j < 5; ++j) {
     EXPECT_EQ(stored_.adwRetentionSetA[j], installed[j]) << j;
@@ -55,7 +56,7 @@ TEST_F(JobRetentionTest, OtherHardDiskClassesClearBothFlagSets) {
 
 TEST_F(JobRetentionTest, WithoutConstraintsListOrTreeNothingIsRead) {
   EXPECT_FALSE(handler_.ReadJobRetentionConstraints());
-  OpenSample();
+  Open(DriverFromText(GpdFeature("JobRetention", {"INSTALLED"}) + GpdFeature("Memory", {"64MB"})));
   stored_.iRetentionLow = 9;
   EXPECT_FALSE(handler_.ReadJobRetentionConstraints());
   EXPECT_EQ(stored_.iRetentionLow, 9);

@@ -89,7 +89,7 @@ TEST_F(DriverDirectory, TheSampleDriverNamesItsModelDescription) {
   ASSERT_TRUE(LoadModelDescription(engine, &param, u"C:\\Drivers\\x64"));
   EXPECT_EQ(engine.m_bLoaded, 1u);
   EXPECT_EQ(Str(engine.m_pszPath), u"C:\\Drivers\\x64\\kv4200.xml");
-  EXPECT_EQ(Length(engine.m_pFeatures), 12);
+  EXPECT_EQ(Length(engine.m_pFeatures), 18);
 
   // A missing file leaves the engine unloaded, also when it was loaded before.
   EXPECT_FALSE(LoadModelDescription(engine, &param, u"C:\\Elsewhere"));

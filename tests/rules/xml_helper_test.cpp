@@ -92,11 +92,11 @@ TEST(XmlHelperLoad, SampleModelGivesEveryNodeList) {
     LONG length;
   };
   const List lists[] = {
-      {"macros", xml.m_pMacros, 33},         {"features", xml.m_pFeatures, 12},
+      {"macros", xml.m_pMacros, 39},         {"features", xml.m_pFeatures, 18},
       {"events", xml.m_pEvents, 2},          {"presets", xml.m_pPresets, 5},
       {"device settings", xml.m_pDeviceSettings, 1}, {"roll widths", xml.m_pRollWidths, 1},
       {"roll types", xml.m_pRollTypes, 1},   {"borderless", xml.m_pBorderless, 2},
-      {"macros again", xml.m_pMacros2, 33},  {"job UI events", xml.m_pJobUIEvents, 1},
+      {"macros again", xml.m_pMacros2, 39},  {"job UI events", xml.m_pJobUIEvents, 1},
       {"device-query identifiers", xml.m_pPmlData, 14}, {"document settings", xml.m_pDocSettings, 5},
       {"roll-sheet data", xml.m_pRollSheetData, 1}, {"groups", xml.m_pGroups, 3},
   };

@@ -237,7 +237,8 @@ TEST_F(Readers, DeviceSettingsOfTheSampleModel) {
     EXPECT_TRUE(engine.ReadSettingList(entry.get(), &settings, &count));
     std::u16string memory = locale == 0x0411 ? u"Memory.256MB" : u"Memory.128MB";
     EXPECT_EQ(Strings(settings, count),
-              (std::vector<std::u16string>{memory, u"DuplexUnit.Installed", u"AutoConfiguration.On"}));
+              (std::vector<std::u16string>{memory, u"DuplexUnit.Installed", u"AutoConfiguration.On",
+                                           u"KVHardwareAutoOff.TRUE"}));
     FreeArray(settings, count);
   }
 }
