@@ -3,6 +3,7 @@
 #include "core/common_ui_prop.h"
 
 #include "core/common_ui_prop_internal.h"
+#include "core/extension_events.h"
 #include "core/plugin_seams.h"
 #include "core/private_devmode.h"
 #include "core/property_sheets.h"
@@ -106,7 +107,7 @@ LONG HandleCommonUIProp(COemUIPlugin* pPlugin, DWORD dwMode, POEMCUIPPARAM pPara
       if (LPCWSTR name = reinterpret_cast<DRIVER_INFO_3W*>(info)->pName) StringCchCopyW(driver, MAX_PATH, name);
       LocalFree(info);
     }
-    call.described = g_PluginSeams.LoadExtensionDescription(pPlugin, pParam->hPrinter, driver) != FALSE;
+    call.described = LoadExtensionDescription(pPlugin, pParam->hPrinter, driver) != FALSE;
   }
   if (!pPlugin->m_hResourceModule) {
     utility->m_hResourceModule = nullptr;

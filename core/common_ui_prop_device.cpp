@@ -4,6 +4,7 @@
 
 #include "core/common_ui_prop.h"
 #include "core/common_ui_prop_internal.h"
+#include "core/extension_events.h"
 #include "core/plugin_seams.h"
 #include "core/private_devmode.h"
 #include "core/resource_strings.h"
@@ -62,7 +63,7 @@ LONG SetUpDeviceTree(SetupCall& call, bool bFirstCall) {
     return 1;
   }
 
-  if (call.described) g_SheetSeams.ForwardCommonUIPropToExtensions(plugin, OEMCUIP_PRNPROP, param);
+  if (call.described) ForwardCommonUIPropToExtensions(plugin, OEMCUIP_PRNPROP, param);
   plugin->KeepOptionTree(param);
   DWORD pdl = 0;
   if (handler->FindOptionInTable(u"KVPDLType", kPdlTable, static_cast<DWORD>(std::size(kPdlTable)), &pdl))

@@ -6,6 +6,7 @@
 
 #include "core/common_ui_prop.h"
 #include "core/common_ui_prop_internal.h"
+#include "core/extension_events.h"
 #include "core/plugin_seams.h"
 #include "core/printer_access.h"
 #include "core/private_devmode.h"
@@ -242,7 +243,7 @@ LONG SetUpDocumentTree(SetupCall& call) {
   CDriverUtility* u = call.utility;
 
   if (!CreatePageObjects(plugin)) return 0;
-  if (call.described) g_SheetSeams.ForwardCommonUIPropToExtensions(plugin, OEMCUIP_DOCPROP, param);
+  if (call.described) ForwardCommonUIPropToExtensions(plugin, OEMCUIP_DOCPROP, param);
   plugin->KeepOptionTree(param);
   auto* stored = static_cast<PrivateDevMode*>(param->pOEMDM);
   if (stored) handler->m_Utility.RelocaliseNoneMarker(stored);

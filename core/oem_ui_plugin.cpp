@@ -5,9 +5,13 @@
 
 #include "core/class_factory.h"
 #include "core/device_capabilities.h"
+#include "core/document_events.h"
+#include "core/extension_events.h"
 #include "core/module_entry.h"
 #include "core/plugin_seams.h"
+#include "core/printer_events.h"
 #include "core/private_devmode.h"
+#include "core/tray_form_table.h"
 #include "core/user_storage.h"
 #include "platform/devmode.h"
 #include "platform/heap.h"
@@ -15,6 +19,7 @@
 #include "platform/modules.h"
 #include "platform/threads.h"
 #include "platform/winspool.h"
+#include "platform/winspool_driver.h"
 #include "platform/wstr.h"
 
 namespace {
@@ -214,7 +219,7 @@ HRESULT STDMETHODCALLTYPE COemUIPlugin::UpgradePrinter(DWORD dwLevel, PBYTE pDri
   if (!pDriverUpgradeInfo || (dwLevel != 1 && dwLevel != 2)) return S_OK;
   // Both levels begin with the printer's name.
   LPCWSTR pszPrinter = reinterpret_cast<PDRIVER_UPGRADE_INFO_1W>(pDriverUpgradeInfo)->pPrinterName;
-  g_PluginSeams.CheckPrintProcessor(this, pszPrinter);
+  CheckPrintProcessor(this, pszPrinter);
   HANDLE hPrinter = OpenPrinterFullAccess(pszPrinter);
   WCHAR published[kCbDsDriverName / sizeof(WCHAR)] = {};
   BOOL bSame = FALSE;
@@ -235,7 +240,7 @@ HRESULT STDMETHODCALLTYPE COemUIPlugin::UpgradePrinter(DWORD dwLevel, PBYTE pDri
 HRESULT STDMETHODCALLTYPE COemUIPlugin::PrinterEvent(PWSTR pPrinterName, INT iDriverEvent, DWORD dwFlags,
                                                      LPARAM lParam) {
   MarkModuleBusy();
-  return g_PluginSeams.HandlePrinterEvent(this, pPrinterName, iDriverEvent, dwFlags, lParam) > 0 ? S_OK : E_FAIL;
+  return HandlePrinterEvent(this, pPrinterName, iDriverEvent, dwFlags, lParam) > 0 ? S_OK : E_FAIL;
 }
 
 HRESULT STDMETHODCALLTYPE COemUIPlugin::DriverEvent(DWORD dwDriverEvent, DWORD dwLevel, LPBYTE pDriverInfo,
@@ -250,15 +255,13 @@ HRESULT STDMETHODCALLTYPE COemUIPlugin::DriverEvent(DWORD dwDriverEvent, DWORD d
     if (pszName) StringCchCopyW(szName, 256, pszName);
     if (dwLevel >= 2) m_Handler.m_Utility.SetDriverEnvironmentName(reinterpret_cast<PDRIVER_INFO_2W>(pDriverInfo)->pEnvironment);
     if (pszName && !OpenPrinterW(pszName, &hPrinter, nullptr)) hPrinter = nullptr;
-    described = g_PluginSeams.LoadExtensionDescription(this, hPrinter, szName) != FALSE;
+    described = LoadExtensionDescription(this, hPrinter, szName) != FALSE;
   }
   if (described) {
-    if (dwDriverEvent == 1)
-      g_PluginSeams.ForwardDriverEventToExtensions(this, kExtEventDriverEventInit, dwDriverEvent, dwLevel, pDriverInfo,
-                                                   lParam);
-    else if (dwDriverEvent == 2)
-      g_PluginSeams.ForwardDriverEventToExtensions(this, kExtEventDriverEventDelete, dwDriverEvent, dwLevel,
-                                                   pDriverInfo, lParam);
+    if (dwDriverEvent == DRIVER_EVENT_INITIALIZE)
+      ForwardDriverEventToExtensions(this, dwDriverEvent, dwLevel, pDriverInfo, lParam, kExtDriverEventInit);
+    else if (dwDriverEvent == DRIVER_EVENT_DELETE)
+      ForwardDriverEventToExtensions(this, dwDriverEvent, dwLevel, pDriverInfo, lParam, kExtDriverEventDelete);
   }
   if (hPrinter) ClosePrinter(hPrinter);
   // E_NOTIMPL also tells the core driver to do its own work.
@@ -290,7 +293,7 @@ HRESULT STDMETHODCALLTYPE COemUIPlugin::QueryColorProfile(HANDLE hPrinter, POEMU
   LPWSTR pszProfile = nullptr;
   if (m_Utility.GetDriverSettingW(KeptOptionTree(), u"KVInputColorSpace", &pszSpace) == kOptOk &&
       kv_wcsicmp(pszSpace, u"ICM") == 0 && g_PluginSeams.LoadFeatureRuleFile(this)) {
-    g_PluginSeams.RunFeatureMacros(this, u"ICCProfileFileName");
+    m_RuleEngine.RunFeatureMacros(u"ICCProfileFileName", nullptr, KeptOptionTree());
     if (m_Utility.GetDriverSettingW(KeptOptionTree(), u"KVICCProfileName", &pszProfile) == kOptOk &&
         kv_wcslen(pszProfile) <= kCchProfileOptionMost) {
       WCHAR name[kCchProfileFileName];
@@ -340,7 +343,14 @@ HRESULT STDMETHODCALLTYPE COemUIPlugin::HideStandardUI(DWORD) { return E_NOTIMPL
 
 HRESULT STDMETHODCALLTYPE COemUIPlugin::DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn,
                                                       ULONG cbOut, PVOID pvOut, PINT piResult) {
-  MarkModuleBusy();
   if (!m_pDevModeHelper) return E_FAIL;
-  return g_PluginSeams.HandleDocumentEvent(this, hPrinter, hdc, iEsc, cbIn, pvIn, cbOut, pvOut, piResult);
+  if (piResult) *piResult = DOCUMENTEVENT_SUCCESS;
+  MarkModuleBusy();
+  // Printing never waits on a printer whose installation has not completed.
+  if (!IsInstallationComplete(hPrinter)) return S_OK;
+  if (!IsWindowsXPOrLater() && m_Utility.IsPostScriptDriver(hPrinter) && !IsPSDocumentEventEnabled(this, hPrinter)) {
+    if (piResult) *piResult = DOCUMENTEVENT_UNSUPPORTED;
+    return E_NOTIMPL;
+  }
+  return HandleDocumentEvent(this, hPrinter, hdc, iEsc, cbIn, pvIn, cbOut, pvOut, piResult) ? S_OK : E_FAIL;
 }

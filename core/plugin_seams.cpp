@@ -6,15 +6,13 @@
 
 namespace {
 
-// An event with nothing to do has been handled.
-LONG NoPrinterEventWork(COemUIPlugin*, PWSTR, INT, DWORD, LPARAM) { return 1; }
-HRESULT NoDocumentEventWork(COemUIPlugin*, HANDLE, HDC, INT, ULONG, PVOID, ULONG, PVOID, PINT) { return E_NOTIMPL; }
-void NoMacros(COemUIPlugin*, LPCWSTR) {}
 INT_PTR NoFontInstallerDialog(HWND, WORD, FontInstallerContext*) { return -1; }
-void NoPrintProcessorCheck(COemUIPlugin*, LPCWSTR) {}
-void NoManagedConfiguration(COemUIPlugin*, HANDLE, LPCWSTR, DWORD, BOOL) {}
-BOOL NoExtensionDescription(COemUIPlugin*, HANDLE, LPCWSTR) { return FALSE; }
-void NoExtensionForwarding(COemUIPlugin*, DWORD, DWORD, DWORD, LPBYTE, LPARAM) {}
+// Without the configuration library nothing is imported.
+BOOL NoManagedConfiguration(COemUIPlugin*, HANDLE, LPCWSTR, DWORD, BOOL) { return FALSE; }
+void NoConfigurationFileCopy(COemUIPlugin*, LPCWSTR) {}
+void NoAutoConfiguration(COemUIPlugin*, HANDLE) {}
+// Without the prompt the document goes on.
+LONG NoJobStoragePrompt(COemUIPlugin*, HANDLE, HDC, INT, ULONG, PVOID) { return 1; }
 BOOL NoUserDefinedMedia(HANDLE, LPWSTR* ppNames, LPDWORD pcNames) {
   if (ppNames) *ppNames = nullptr;
   if (pcNames) *pcNames = 0;
@@ -26,15 +24,12 @@ constexpr PluginSeams kDefaultSeams = {
     .HandleCommonUIProp = HandleCommonUIProp,
     .DocumentPropertySheets = DocumentPropertySheets,
     .DevicePropertySheets = DevicePropertySheets,
-    .HandlePrinterEvent = NoPrinterEventWork,
-    .HandleDocumentEvent = NoDocumentEventWork,
     .LoadFeatureRuleFile = LoadFeatureRuleFile,
-    .RunFeatureMacros = NoMacros,
     .ShowFontInstallerDialog = NoFontInstallerDialog,
-    .CheckPrintProcessor = NoPrintProcessorCheck,
     .ApplyManagedConfiguration = NoManagedConfiguration,
-    .LoadExtensionDescription = NoExtensionDescription,
-    .ForwardDriverEventToExtensions = NoExtensionForwarding,
+    .CopyConfigurationFile = NoConfigurationFileCopy,
+    .RunAutoConfiguration = NoAutoConfiguration,
+    .JobStorageAtPrint = NoJobStoragePrompt,
     .DestroyPageObjects = DestroyPageObjects,
     .ReadUserDefinedMedia = NoUserDefinedMedia,
 };

@@ -25,36 +25,26 @@ struct FontInstallerContext {
 inline constexpr WORD kIdDlgFontInstall = 141;
 inline constexpr WORD kIdDlgFontInstallRtl = 167;
 
-// Event indexes of the extension description.
-inline constexpr DWORD kExtEventDriverEventInit = 17;
-inline constexpr DWORD kExtEventDriverEventDelete = 18;
-
 struct PluginSeams {
   // CommonUIProp: a positive answer means success.
   LONG (*HandleCommonUIProp)(COemUIPlugin* pPlugin, DWORD dwMode, POEMCUIPPARAM pParam);
   HRESULT (*DocumentPropertySheets)(COemUIPlugin* pPlugin, PPROPSHEETUI_INFO pInfo, LPARAM lParam);
   HRESULT (*DevicePropertySheets)(COemUIPlugin* pPlugin, PPROPSHEETUI_INFO pInfo, LPARAM lParam);
-  // PrinterEvent: a positive answer means success.
-  LONG (*HandlePrinterEvent)(COemUIPlugin* pPlugin, PWSTR pPrinterName, INT iDriverEvent, DWORD dwFlags,
-                             LPARAM lParam);
-  HRESULT (*HandleDocumentEvent)(COemUIPlugin* pPlugin, HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn,
-                                 ULONG cbOut, PVOID pvOut, PINT piResult);
   // Loads the model's XML description into the rule engine; TRUE when loaded.
   BOOL (*LoadFeatureRuleFile)(COemUIPlugin* pPlugin);
-  // Runs the rule macros of a feature on the kept option tree.
-  void (*RunFeatureMacros)(COemUIPlugin* pPlugin, LPCWSTR pszFeature);
   // Shows the font-installer dialog modally; the dialog's result, -1 when it cannot.
   INT_PTR (*ShowFontInstallerDialog)(HWND hParent, WORD wTemplate, FontInstallerContext* pContext);
-  // Makes the printer use the maker's print processor where it should.
-  void (*CheckPrintProcessor)(COemUIPlugin* pPlugin, LPCWSTR pszPrinterName);
-  // Applies the administrator configuration of the printer in the given mode.
-  void (*ApplyManagedConfiguration)(COemUIPlugin* pPlugin, HANDLE hPrinter, LPCWSTR pszPrinterName, DWORD dwMode,
+  // Imports the administrator configuration of the printer in the given mode (0 at
+  // installation, 3 at upgrade); TRUE when the import completed.
+  BOOL (*ApplyManagedConfiguration)(COemUIPlugin* pPlugin, HANDLE hPrinter, LPCWSTR pszPrinterName, DWORD dwMode,
                                     BOOL bSameDriver);
-  // Reads the extension description of the driver; TRUE when it was read.
-  BOOL (*LoadExtensionDescription)(COemUIPlugin* pPlugin, HANDLE hPrinter, LPCWSTR pszName);
-  // Calls the extension modules listed for an event.
-  void (*ForwardDriverEventToExtensions)(COemUIPlugin* pPlugin, DWORD dwEventIndex, DWORD dwDriverEvent,
-                                         DWORD dwLevel, LPBYTE pDriverInfo, LPARAM lParam);
+  // Copies the driver's configuration file beside the printer's registry key.
+  void (*CopyConfigurationFile)(COemUIPlugin* pPlugin, LPCWSTR pszPrinterName);
+  // Applies the device's stored answers to the installable features, when marked new.
+  void (*RunAutoConfiguration)(COemUIPlugin* pPlugin, HANDLE hPrinter);
+  // The print-time job-storage prompt right after a document started: 1 success, 0
+  // failure (the input is the job id).
+  LONG (*JobStorageAtPrint)(COemUIPlugin* pPlugin, HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn);
   // Destroys the page objects of the tabs and clears their pointers.
   void (*DestroyPageObjects)(COemUIPlugin* pPlugin);
   // The names of the user-defined media among the stored device answers: a new

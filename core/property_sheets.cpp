@@ -2,6 +2,8 @@
 // handed up, and what the sheet kept freed at its end.
 #include "core/property_sheets.h"
 
+#include "config/process_key.h"
+#include "core/extension_events.h"
 #include "core/oem_ui_plugin.h"
 #include "core/plugin_seams.h"
 #include "core/private_devmode.h"
@@ -26,9 +28,9 @@ constexpr BYTE kHiddenCorePubIds[] = {DMPUB_ICMMETHOD, DMPUB_ICMINTENT, DMPUB_TT
 // The extension modules take part in this sheet.
 bool ExtensionsInUse(COemUIPlugin* pPlugin) {
   POEMCUIPPARAM tree = pPlugin->KeptOptionTree();
-  const BOOL described = g_PluginSeams.LoadExtensionDescription(pPlugin, tree ? tree->hPrinter : nullptr,
-                                                                tree ? tree->pPrinterName : nullptr);
-  return described && !g_SheetSeams.IsDPSExtensionDisabled(pPlugin);
+  const BOOL described =
+      LoadExtensionDescription(pPlugin, tree ? tree->hPrinter : nullptr, tree ? tree->pPrinterName : nullptr);
+  return described && !IsDPSExtensionDisabled(pPlugin);
 }
 
 void FreeLocal(LPDWORD& p) {
@@ -42,7 +44,7 @@ HRESULT DocumentPropertySheets(COemUIPlugin* pPlugin, PPROPSHEETUI_INFO pInfo, L
   if (!pPlugin) return E_NOTIMPL;
   const bool extensions = ExtensionsInUse(pPlugin);
   if (pInfo && pInfo->Reason == PROPSHEETUI_REASON_INIT) {
-    if (extensions && g_SheetSeams.ForwardPropertySheetsToExtensions(pPlugin, u"DocPropSheetInit", pInfo, lParam) == 2) {
+    if (extensions && ForwardPropertySheetsToExtensions(pPlugin, pInfo, lParam, kExtDocPropSheetInit) == 2) {
       pPlugin->Handler()->m_bExtensionTakeover = 1;
       HideCoreDriverTree(pPlugin);
       return E_NOTIMPL;
@@ -51,7 +53,7 @@ HRESULT DocumentPropertySheets(COemUIPlugin* pPlugin, PPROPSHEETUI_INFO pInfo, L
     if (tree && IsNativeUIHidden(pPlugin, tree->pPrinterName, tree->hPrinter)) HideCoreDriverTree(pPlugin);
   }
   if (pInfo && pInfo->Reason == PROPSHEETUI_REASON_DESTROY && extensions)
-    g_SheetSeams.ForwardPropertySheetsToExtensions(pPlugin, u"DocPropSheetDestroy", pInfo, lParam);
+    ForwardPropertySheetsToExtensions(pPlugin, pInfo, lParam, kExtDocPropSheetDestroy);
   return PropertySheetCallback(pPlugin, pInfo, lParam, kDocumentSheet) > 0 ? S_OK : E_NOTIMPL;
 }
 
@@ -66,9 +68,9 @@ HRESULT DevicePropertySheets(COemUIPlugin* pPlugin, PPROPSHEETUI_INFO pInfo, LPA
   g_SheetSeams.ApplyInputSlotDisplayNames(handler);
   if (pInfo && ExtensionsInUse(pPlugin)) {
     if (pInfo->Reason == PROPSHEETUI_REASON_INIT)
-      g_SheetSeams.ForwardPropertySheetsToExtensions(pPlugin, u"DevPropSheetInit", pInfo, lParam);
+      ForwardPropertySheetsToExtensions(pPlugin, pInfo, lParam, kExtDevPropSheetInit);
     else if (pInfo->Reason == PROPSHEETUI_REASON_DESTROY)
-      g_SheetSeams.ForwardPropertySheetsToExtensions(pPlugin, u"DevPropSheetDestroy", pInfo, lParam);
+      ForwardPropertySheetsToExtensions(pPlugin, pInfo, lParam, kExtDevPropSheetDestroy);
   }
   return PropertySheetCallback(pPlugin, pInfo, lParam, kDeviceSheet) > 0 ? S_OK : E_FAIL;
 }
@@ -169,8 +171,8 @@ void ReleasePropertyPages(COemUIPlugin* pPlugin, DWORD dwKind) {
   pPlugin->KeepOptionTree(nullptr);
 }
 
-BOOL IsNativeUIHidden(COemUIPlugin* pPlugin, LPCWSTR pszPrinterName, HANDLE hPrinter) {
-  if (!pPlugin || g_SheetSeams.IsProcessingVireo(pPlugin->Utility())) return FALSE;
+BOOL IsDriverKeyFlagSet(COemUIPlugin* pPlugin, LPCWSTR pszPrinterName, HANDLE hPrinter, LPCWSTR pszValue) {
+  if (!pPlugin) return FALSE;
   CDriverUtility* utility = pPlugin->Utility();
   WCHAR path[MAX_PATH] = {};
   bool found = false;
@@ -185,9 +187,14 @@ BOOL IsNativeUIHidden(COemUIPlugin* pPlugin, LPCWSTR pszPrinterName, HANDLE hPri
   HKEY hKey = nullptr;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &hKey) != ERROR_SUCCESS) return FALSE;
   DWORD type = 0, value = 0, cb = sizeof(value);
-  const LSTATUS rc = RegQueryValueExW(hKey, u"HideNativeUI", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &cb);
+  const LSTATUS rc = RegQueryValueExW(hKey, pszValue, nullptr, &type, reinterpret_cast<LPBYTE>(&value), &cb);
   RegCloseKey(hKey);
   return rc == ERROR_SUCCESS && type == REG_DWORD && cb == sizeof(value) && value == 1 ? TRUE : FALSE;
+}
+
+BOOL IsNativeUIHidden(COemUIPlugin* pPlugin, LPCWSTR pszPrinterName, HANDLE hPrinter) {
+  if (!pPlugin || g_SheetSeams.IsProcessingVireo(pPlugin->Utility())) return FALSE;
+  return IsDriverKeyFlagSet(pPlugin, pszPrinterName, hPrinter, u"HideNativeUI");
 }
 
 void HideCoreDriverTree(COemUIPlugin* pPlugin) {

@@ -54,6 +54,9 @@ void CollectPrinterIdentity(COemUIPlugin* pPlugin, HANDLE hPrinter);
 BOOL CreatePageObjects(COemUIPlugin* pPlugin);
 void DestroyPageObjects(COemUIPlugin* pPlugin);
 
+// A value of the driver's registry key (found from the printer's driver, else from the
+// name given) is a 32-bit 1.
+BOOL IsDriverKeyFlagSet(COemUIPlugin* pPlugin, LPCWSTR pszPrinterName, HANDLE hPrinter, LPCWSTR pszValue);
 // The driver's registry value "HideNativeUI" is a 32-bit 1 (never during a ticket
 // conversion).
 BOOL IsNativeUIHidden(COemUIPlugin* pPlugin, LPCWSTR pszPrinterName, HANDLE hPrinter);

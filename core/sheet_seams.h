@@ -45,14 +45,6 @@ struct SheetSeams {
   // A print-ticket conversion, and a device-mode conversion, runs in this process.
   BOOL (*IsProcessingVireo)(CDriverUtility* pUtility);
   BOOL (*IsProcessingConvertDevmode)(CDriverUtility* pUtility);
-  // The extension modules are kept out of the property sheets for this process.
-  BOOL (*IsDPSExtensionDisabled)(COemUIPlugin* pPlugin);
-  // Hands a sheet event ("DocPropSheetInit", "DevPropSheetDestroy", ...) to the extension
-  // modules listed for it; 2 when one of them takes the document sheet over.
-  LONG (*ForwardPropertySheetsToExtensions)(COemUIPlugin* pPlugin, LPCWSTR pszEvent, PPROPSHEETUI_INFO pInfo,
-                                            LPARAM lParam);
-  // Hands "CommonUIProp" to the extension modules.
-  void (*ForwardCommonUIPropToExtensions)(COemUIPlugin* pPlugin, DWORD dwMode, POEMCUIPPARAM pParam);
   // The driver's registry key below the local machine (260 characters).
   BOOL (*GetDriverRegistryPath)(CDriverUtility* pUtility, HANDLE hPrinter, LPCWSTR pszDriverName, LPWSTR pszPath);
   // The running ticket conversion's driver data into the tree (1 document, 2 device), and

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -199,12 +200,10 @@ TEST(PluginSlots, ForwardedBodiesAnswerThroughTheirResults) {
 
   static LONG answer;
   g_PluginSeams.HandleCommonUIProp = [](COemUIPlugin*, DWORD, POEMCUIPPARAM) { return answer; };
-  g_PluginSeams.HandlePrinterEvent = [](COemUIPlugin*, PWSTR, INT, DWORD, LPARAM) { return answer; };
   for (LONG a : {3, 1, 0, -1}) {
     answer = a;
     HRESULT expected = a > 0 ? S_OK : E_FAIL;
     EXPECT_EQ(plugin->CommonUIProp(OEMCUIP_DOCPROP, nullptr), expected) << a;
-    EXPECT_EQ(plugin->PrinterEvent(nullptr, 1, 0, 0), expected) << a;
   }
   plugin->Release();
 }
@@ -264,8 +263,6 @@ class ColorProfile : public ::testing::Test {
   void SetUp() override {
     driver_ = CoreDriver::Load(std::string(KV_SOURCE_DIR) + "/samples/drivers/kvpcl6/kv4200.gpd");
     g_PluginSeams.LoadFeatureRuleFile = [](COemUIPlugin*) { return TRUE; };
-    g_PluginSeams.RunFeatureMacros = [](COemUIPlugin*, LPCWSTR feature) { g_macros.push_back(feature); };
-    g_macros.clear();
     std::memset(buffer_, 0xEE, sizeof(buffer_));
   }
   void TearDown() override { plugin_->Release(); }
@@ -282,7 +279,6 @@ class ColorProfile : public ::testing::Test {
     return true;
   }
 
-  static inline std::vector<std::u16string> g_macros;
   SeamsScope seams_;
   std::shared_ptr<CoreDriver> driver_;
   COemUIPlugin* plugin_ = new COemUIPlugin();
@@ -301,7 +297,6 @@ TEST_F(ColorProfile, OnlyTheIcmColourSpaceHasAProfile) {
   EXPECT_TRUE(Untouched());
   EXPECT_EQ(size_, sizeof(buffer_));
   EXPECT_EQ(flags_, 77u);
-  EXPECT_TRUE(g_macros.empty());
 }
 
 TEST_F(ColorProfile, WritesTheDecodedFileName) {
@@ -309,9 +304,26 @@ TEST_F(ColorProfile, WritesTheDecodedFileName) {
   ASSERT_EQ(Query(driver_->uiObject()), S_OK);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(buffer_)), u"sRGB Color Space Profile.icm");
   EXPECT_EQ(flags_, QCP_PROFILEDISK);
-  EXPECT_EQ(g_macros, std::vector<std::u16string>{u"ICCProfileFileName"});
   // The block made for the call is gone with it.
   EXPECT_EQ(plugin_->KeptOptionTree(), nullptr);
+}
+
+TEST_F(ColorProfile, TheModelsMacrosChooseTheProfileFirst) {
+  InputColorSpace("ICM");
+  const std::string xml =
+      "<?xml version=\"1.0\"?><device><software><component><name>Quorl</name></component></software><helper>"
+      "<features><feature><name>ICCProfileFileName</name><macro_name>pick</macro_name></feature></features>"
+      "<macros><macro><name>pick</name><select_option>KVICCProfileName.AdobeRGB1998_1icc</select_option></macro>"
+      "</macros></helper></device>";
+  const std::string path = ::testing::TempDir() + "/color_profile_macros.xml";
+  std::ofstream(path, std::ios::binary) << xml;
+  ASSERT_TRUE(plugin_->RuleEngine()->LoadHelperXml(std::u16string(path.begin(), path.end()).c_str()));
+  // The macros change the items of the open sheet's tree.
+  auto tree = driver_->OpenTree(kv::printcore::TreeKind::Document);
+  plugin_->KeepOptionTree(tree->param());
+  ASSERT_EQ(Query(tree->param()->poemuiobj), S_OK);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(buffer_)), u"AdobeRGB1998.icc");
+  plugin_->KeepOptionTree(nullptr);
 }
 
 TEST_F(ColorProfile, ASmallBufferLearnsTheSize) {
@@ -338,7 +350,6 @@ TEST_F(ColorProfile, WithoutTheModelDescriptionThereIsNoProfile) {
   g_PluginSeams.LoadFeatureRuleFile = [](COemUIPlugin*) { return FALSE; };
   EXPECT_EQ(Query(driver_->uiObject()), E_FAIL);
   EXPECT_TRUE(Untouched());
-  EXPECT_TRUE(g_macros.empty());
 }
 
 TEST_F(ColorProfile, RefusesBadArgumentsAndLongNames) {
@@ -449,54 +460,26 @@ TEST_F(FontInstaller, TheDialogOnlyForUsersWhoMayChangeFonts) {
   }
 }
 
-struct ExtensionCall {
-  DWORD index;
-  DWORD event;
-};
-
 class DriverEvents : public kvtest::PrinterTest {
  protected:
-  void SetUp() override {
-    PrinterTest::SetUp();
-    g_calls.clear();
-    g_described.clear();
-    g_PluginSeams.LoadExtensionDescription = [](COemUIPlugin*, HANDLE h, LPCWSTR name) {
-      g_described.push_back(std::u16string(name) + (h ? u"+handle" : u""));
-      return TRUE;
-    };
-    g_PluginSeams.ForwardDriverEventToExtensions = [](COemUIPlugin*, DWORD index, DWORD event, DWORD, LPBYTE,
-                                                      LPARAM) { g_calls.push_back({index, event}); };
-  }
   void TearDown() override {
     plugin_->Release();
     PrinterTest::TearDown();
   }
-
-  static inline std::vector<ExtensionCall> g_calls;
-  static inline std::vector<std::u16string> g_described;
   SeamsScope seams_;
   COemUIPlugin* plugin_ = new COemUIPlugin();
 };
 
-TEST_F(DriverEvents, ForwardInitialiseAndDeleteAndLeaveTheRestToTheCoreDriver) {
-  DRIVER_INFO_2W info{3, const_cast<LPWSTR>(kPrinter), const_cast<LPWSTR>(u"Windows x64"), nullptr, nullptr, nullptr};
+TEST_F(DriverEvents, LeaveTheirWorkToTheCoreDriverAndKeepTheEnvironment) {
+  DRIVER_INFO_2W info{3, const_cast<LPWSTR>(kDriver), const_cast<LPWSTR>(u"Windows x64"), nullptr, nullptr, nullptr};
   for (DWORD event : {1u, 2u, 3u})
     EXPECT_EQ(plugin_->DriverEvent(event, 2, reinterpret_cast<LPBYTE>(&info), 0), E_NOTIMPL);
-  ASSERT_EQ(g_calls.size(), 2u);
-  EXPECT_EQ(g_calls[0].index, kExtEventDriverEventInit);
-  EXPECT_EQ(g_calls[1].index, kExtEventDriverEventDelete);
-  EXPECT_EQ(g_described.front(), std::u16string(kPrinter) + u"+handle");
   EXPECT_EQ(std::u16string(plugin_->Handler()->m_Utility.m_pszEnvironmentName), u"Windows x64");
-
-  // Level 1 carries a name only; other levels or no record load nothing.
-  DRIVER_INFO_1W one{const_cast<LPWSTR>(kPrinter)};
+  DRIVER_INFO_1W one{const_cast<LPWSTR>(kDriver)};
   EXPECT_EQ(plugin_->DriverEvent(1, 1, reinterpret_cast<LPBYTE>(&one), 0), E_NOTIMPL);
-  EXPECT_EQ(g_calls.size(), 3u);
-  g_described.clear();
   EXPECT_EQ(plugin_->DriverEvent(1, 4, reinterpret_cast<LPBYTE>(&info), 0), E_NOTIMPL);
   EXPECT_EQ(plugin_->DriverEvent(1, 2, nullptr, 0), E_NOTIMPL);
-  EXPECT_TRUE(g_described.empty());
-  EXPECT_EQ(g_calls.size(), 3u);
+  EXPECT_EQ(kv::host::OpenPrinterHandleCount(), 0u);
 }
 
 class Upgrade : public kvtest::PrinterTest {
@@ -504,10 +487,14 @@ class Upgrade : public kvtest::PrinterTest {
   void SetUp() override {
     PrinterTest::SetUp();
     g_applied.clear();
-    g_checked.clear();
-    g_PluginSeams.CheckPrintProcessor = [](COemUIPlugin*, LPCWSTR name) { g_checked.push_back(name); };
+    kv::host::PrintProcessorSpec processor;
+    processor.name = u"KVPRPROC";
+    processor.dll = u"KVPRPROC.DLL";
+    processor.datatypes = {u"RAW", u"NT EMF 1.008"};
+    ASSERT_TRUE(kv::host::AddPrintProcessor(processor));
     g_PluginSeams.ApplyManagedConfiguration = [](COemUIPlugin*, HANDLE h, LPCWSTR, DWORD mode, BOOL same) {
       g_applied.push_back({mode, same, h != nullptr});
+      return TRUE;
     };
     ASSERT_EQ(SetString(u"DsSpooler", u"driverName", kDriver), ERROR_SUCCESS);
   }
@@ -522,7 +509,6 @@ class Upgrade : public kvtest::PrinterTest {
   };
 
   static inline std::vector<Applied> g_applied;
-  static inline std::vector<std::u16string> g_checked;
   SeamsScope seams_;
   COemUIPlugin* plugin_ = new COemUIPlugin();
 };
@@ -544,7 +530,11 @@ TEST_F(Upgrade, ComparesThePublishedDriverNameExactly) {
     EXPECT_EQ(g_applied[0].same, c.same);
     EXPECT_TRUE(g_applied[0].handle);
   }
-  EXPECT_EQ(g_checked, std::vector<std::u16string>(3, kPrinter));
+  // The printer runs on the maker's print processor afterwards.
+  std::vector<BYTE> info(4096);
+  DWORD needed = 0;
+  ASSERT_TRUE(GetPrinterW(Open(), 2, info.data(), static_cast<DWORD>(info.size()), &needed));
+  EXPECT_EQ(std::u16string(reinterpret_cast<PRINTER_INFO_2W*>(info.data())->pPrintProcessor), u"KVPRPROC");
 }
 
 }  // namespace

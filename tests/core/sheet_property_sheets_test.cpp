@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "config/process_key.h"
+#include "tests/core/sample_extension.h"
 #include "core/common_ui_prop.h"
 #include "pages/job/about_page.h"
 #include "pages/job/accounting_page.h"
@@ -243,38 +245,33 @@ TEST_F(PropertySheetsTest, StartPage) {
 }
 
 TEST_F(PropertySheetsTest, ExtensionModulesTakeTheSheetOver) {
-  static std::vector<std::u16string> events;
-  events.clear();
-  static LONG answer;
-  g_PluginSeams.LoadExtensionDescription = [](COemUIPlugin*, HANDLE, LPCWSTR) { return TRUE; };
-  g_SheetSeams.ForwardPropertySheetsToExtensions = [](COemUIPlugin*, LPCWSTR event, PPROPSHEETUI_INFO, LPARAM) {
-    events.emplace_back(event);
-    return answer;
-  };
+  kvtest::SampleExtension::Install({{"DocPropSheetInit", {"KVSAMPEXT.DLL"}}, {"DocPropSheetDestroy", {"KVSAMPEXT.DLL"}}});
+  kvtest::SampleExtension::NameInDriverKey(Open(), kDriver, u"kvext.xml");
   struct Case {
-    LONG answer;
+    DWORD answer;
     bool disabled;
     HRESULT hr;
     size_t pages;
-    std::vector<std::u16string> events;
+    std::vector<std::string> events;
   } cases[] = {
-      {2, false, E_NOTIMPL, 0, {u"DocPropSheetInit"}},
-      {1, false, S_OK, 9, {u"DocPropSheetInit"}},
+      {2, false, E_NOTIMPL, 0, {"DocPropSheetInit(0)"}},
+      {1, false, S_OK, 9, {"DocPropSheetInit(0)"}},
       {2, true, S_OK, 9, {}},  // kept out of the sheets for this process
   };
   for (const Case& c : cases) {
-    answer = c.answer;
-    events.clear();
-    static bool disabled;
-    disabled = c.disabled;
-    g_SheetSeams.IsDPSExtensionDisabled = [](COemUIPlugin*) { return disabled ? TRUE : FALSE; };
+    kvtest::SampleExtension::Answer(u"DocPropSheetInit", c.answer);
+    kvtest::SampleExtension::Take();
+    if (c.disabled)
+      SetDPSExtensionDisabled(plugin_);
+    else
+      RemoveProcessKey(plugin_);
     sheet_ = FakeSheet{};
     tree_.reset();
     SetUpDocument({});
     plugin_->Handler()->m_bExtensionTakeover = 0;
     EXPECT_EQ(Init(), c.hr) << c.answer;
     EXPECT_EQ(sheet_.pages.size(), c.pages) << c.answer;
-    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(kvtest::SampleExtension::Take(), c.events);
     const bool takenOver = c.hr == E_NOTIMPL;
     EXPECT_EQ(plugin_->Handler()->m_bExtensionTakeover, takenOver ? 1u : 0u);
     // Taking over hides the core driver's whole tree; otherwise only what the tabs show.
@@ -285,11 +282,13 @@ TEST_F(PropertySheetsTest, ExtensionModulesTakeTheSheetOver) {
       EXPECT_EQ((item.Flags & OPTIF_HIDE) != 0, takenOver || tabs) << i;
     }
   }
-  events.clear();
-  g_SheetSeams.IsDPSExtensionDisabled = DefaultSheetSeams().IsDPSExtensionDisabled;
+  RemoveProcessKey(plugin_);
+  // The module of the sheet's initialisation stays loaded until the sheet's end.
+  EXPECT_EQ(plugin_->ExtensionModules()->Count(), 2u);
   PROPSHEETUI_INFO destroy = Info(PROPSHEETUI_REASON_DESTROY, &param_);
   plugin_->DocumentPropertySheets(&destroy, 0);
-  EXPECT_EQ(events, (std::vector<std::u16string>{u"DocPropSheetDestroy"}));
+  EXPECT_EQ(kvtest::SampleExtension::Take(), (std::vector<std::string>{"DocPropSheetDestroy(2)"}));
+  EXPECT_EQ(plugin_->ExtensionModules()->Count(), 0u);
 }
 
 TEST_F(PropertySheetsTest, HiddenNativeInterfaceAddsNoTabAndHidesTheTree) {

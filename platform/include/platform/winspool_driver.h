@@ -57,6 +57,73 @@ static_assert(sizeof(DEVICEPROPERTYHEADER) == 24 && offsetof(DEVICEPROPERTYHEADE
 // DeviceCapabilities answers GDI_ERROR (wingdi.h) for a failure or an unsupported
 // capability.
 
+// ---- Printer, driver and document events ---------------------------------------------------
+
+// DrvPrinterEvent events and flags.
+#define PRINTER_EVENT_ADD_CONNECTION 1
+#define PRINTER_EVENT_DELETE_CONNECTION 2
+#define PRINTER_EVENT_INITIALIZE 3
+#define PRINTER_EVENT_DELETE 4
+#define PRINTER_EVENT_CACHE_REFRESH 5
+#define PRINTER_EVENT_FLAG_NO_UI 0x00000001
+
+// DrvDriverEvent events.
+#define DRIVER_EVENT_INITIALIZE 0x00000001
+#define DRIVER_EVENT_DELETE 0x00000002
+
+// DrvDocumentEvent events, in the order the graphics engine's calls raise them.
+#define DOCUMENTEVENT_CREATEDCPRE 1
+#define DOCUMENTEVENT_CREATEDCPOST 2
+#define DOCUMENTEVENT_RESETDCPRE 3
+#define DOCUMENTEVENT_RESETDCPOST 4
+#define DOCUMENTEVENT_STARTDOC 5  // before StartDoc
+#define DOCUMENTEVENT_STARTPAGE 6
+#define DOCUMENTEVENT_ENDPAGE 7
+#define DOCUMENTEVENT_ENDDOC 8  // before EndDoc
+#define DOCUMENTEVENT_ABORTDOC 9
+#define DOCUMENTEVENT_DELETEDC 10
+#define DOCUMENTEVENT_ESCAPE 11
+#define DOCUMENTEVENT_ENDDOCPOST 12
+#define DOCUMENTEVENT_STARTDOCPOST 13
+#define DOCUMENTEVENT_QUERYFILTER 14
+#define DOCUMENTEVENT_STARTDOCPRE DOCUMENTEVENT_STARTDOC
+#define DOCUMENTEVENT_ENDDOCPRE DOCUMENTEVENT_ENDDOC
+
+// DrvDocumentEvent answers.
+#define DOCUMENTEVENT_SUCCESS 1
+#define DOCUMENTEVENT_UNSUPPORTED 0
+#define DOCUMENTEVENT_FAILURE (-1)
+
+// DOCUMENTEVENT_QUERYFILTER: the driver lists the events it wants in aDocEventCall;
+// only those are raised afterwards.
+typedef struct _DOCEVENT_FILTER {
+  UINT cbSize;
+  UINT cElementsAllocated;
+  UINT cElementsNeeded;
+  UINT cElementsReturned;
+  DWORD aDocEventCall[1];  // cElementsAllocated entries
+} DOCEVENT_FILTER, *PDOCEVENT_FILTER;
+static_assert(sizeof(DOCEVENT_FILTER) == 20 && offsetof(DOCEVENT_FILTER, aDocEventCall) == 16,
+              "DOCEVENT_FILTER layout");
+
+// DOCUMENTEVENT_CREATEDCPRE's input.
+typedef struct _DOCEVENT_CREATEDCPRE {
+  LPWSTR pszDriver;
+  LPWSTR pszDevice;
+  PDEVMODEW pdm;
+  BOOL bIC;
+} DOCEVENT_CREATEDCPRE, *PDC_CREATEDCPRE;
+static_assert(sizeof(DOCEVENT_CREATEDCPRE) == 32 && offsetof(DOCEVENT_CREATEDCPRE, bIC) == 24,
+              "DOCEVENT_CREATEDCPRE layout");
+
+// DOCUMENTEVENT_ESCAPE's input: the application's escape.
+typedef struct _DOCEVENT_ESCAPE {
+  int iEscape;
+  int cjInput;
+  PVOID pvInData;
+} DOCEVENT_ESCAPE, *PDC_ESCAPE;
+static_assert(sizeof(DOCEVENT_ESCAPE) == 16 && offsetof(DOCEVENT_ESCAPE, pvInData) == 8, "DOCEVENT_ESCAPE layout");
+
 // ---- The entry points of a driver's user-interface module ---------------------------------
 typedef LONG(WINAPI* PFN_DrvDocumentPropertySheets)(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam);
 typedef LONG(WINAPI* PFN_DrvDevicePropertySheets)(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam);
@@ -64,6 +131,12 @@ typedef DWORD(WINAPI* PFN_DrvDeviceCapabilities)(HANDLE hPrinter, PWSTR pDeviceN
                                                  PDEVMODEW pDevMode);
 typedef BOOL(WINAPI* PFN_DrvConvertDevMode)(LPWSTR pPrinterName, PDEVMODEW pdmIn, PDEVMODEW pdmOut, PLONG pcbNeeded,
                                             DWORD fMode);
+
+typedef BOOL(WINAPI* PFN_DrvPrinterEvent)(LPWSTR pPrinterName, INT DriverEvent, DWORD Flags, LPARAM lParam);
+typedef BOOL(WINAPI* PFN_DrvDriverEvent)(DWORD dwDriverEvent, DWORD dwLevel, LPBYTE pDriverInfo, LPARAM lParam);
+typedef BOOL(WINAPI* PFN_DrvUpgradePrinter)(DWORD dwLevel, LPBYTE pDriverUpgradeInfo);
+typedef INT(WINAPI* PFN_DrvDocumentEvent)(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut,
+                                          PVOID pvOut);
 
 // ---- The spooler's calls ---------------------------------------------------------------------
 
@@ -95,3 +168,9 @@ KV_EXTERN_C KV_API BOOL WINAPI PrinterProperties(HWND hWnd, HANDLE hPrinter);
 // the printer, its driver or the capability is unknown.
 KV_EXTERN_C KV_API int WINAPI DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability,
                                                   LPWSTR pOutput, const DEVMODEW* pDevMode);
+
+// The graphics engine's hand-off of a document event to the printer's driver: its
+// user-interface module's DrvDocumentEvent, loaded for the call. DOCUMENTEVENT_UNSUPPORTED
+// when the driver has no such entry point.
+KV_EXTERN_C KV_API INT WINAPI DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut,
+                                            PVOID pvOut);
