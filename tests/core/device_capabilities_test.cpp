@@ -170,13 +170,15 @@ TEST_F(DeviceCaps, CombinedMediaAddBinsBeyondTheTrays) {
   WORD bins[8] = {};
   EXPECT_EQ(Ask(DC_BINS, bins, 0), 4u);
   EXPECT_EQ(std::vector<WORD>(bins, bins + 4), (std::vector<WORD>{7, 257, 1257, 1258}));
+  std::vector<WCHAR> names(8 * kCchBinName, 0);
+  EXPECT_EQ(Ask(DC_BINNAMES, names.data(), 4), 4u);
+  EXPECT_EQ(Slot(names, 3), u"Glossy");
 
   g_userMedia = {u"Photo Satin"};
   EXPECT_EQ(Ask(DC_BINS, nullptr, 0), 5u);
   EXPECT_EQ(Ask(DC_BINS, bins, 0), 5u);
   EXPECT_EQ(bins[3], 1300);
 
-  std::vector<WCHAR> names(8 * kCchBinName, 0);
   std::memcpy(names.data(), u"Automatically Select", 21 * 2);
   EXPECT_EQ(Ask(DC_BINNAMES, names.data(), 5), 5u);
   EXPECT_EQ(Slot(names, 0), u" Automatically Select");
