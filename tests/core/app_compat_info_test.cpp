@@ -26,12 +26,13 @@ class ScopedImage {
 class ScopedExecutable {
  public:
   ScopedExecutable(const std::u16string& path, const std::u16string& description, WORD language = 0x0409,
-                   WORD codepage = 1200) {
+                   WORD codepage = 1200, bool translation = true) {
     kv::host::VersionInfo info;
     info.fixed = kv::host::MakeFixedFileInfo(16, 0, 1, 2);
     info.language = language;
     info.codepage = codepage;
     info.strings = {{u"FileDescription", description}};
+    info.translation = translation;
     kv::host::ResourceEntry version{WORD{16}, WORD{1}, language, kv::host::BuildVersionResource(info)};
     module_ = kv::host::RegisterInProcessModule(path, {}, kv::host::BuildResFile({version}));
   }
@@ -111,6 +112,17 @@ TEST(AppCompatInfo, KeepsPathAndFileDescription) {
   EXPECT_EQ(info.pszModulePath, nullptr);
   EXPECT_EQ(info.cRows, 0u);
   EXPECT_EQ(info.dwCachedQuirks, kAppQuirksNotLookedUp);
+}
+
+TEST(AppCompatInfo, WithoutATranslationTheDescriptionIsReadInUsEnglishAndTheWesternCodePage) {
+  const std::u16string path = u"C:\\Program Files\\Microsoft Office\\WINWORD.EXE";
+  ScopedImage image(path);
+  ScopedExecutable executable(path, u"Microsoft Word", 1033, 1252, false);
+  CAppCompatInfo info{};
+  ASSERT_TRUE(info.InitAppCompatInfo());
+  ASSERT_NE(info.pszFileDescription, nullptr);
+  EXPECT_EQ(std::u16string(info.pszFileDescription), u"Microsoft Word");
+  info.FreeAppCompatInfo();
 }
 
 TEST(AppCompatInfo, ExecutableWithoutVersionResourceStillHasItsKey) {

@@ -273,7 +273,9 @@ std::vector<uint8_t> BuildVersionResource(const VersionInfo& info) {
   auto var_info = MakeNode(u"VarFileInfo", 1, {}, 0, {var});
   std::vector<uint8_t> fixed(sizeof(VS_FIXEDFILEINFO));
   std::memcpy(fixed.data(), &info.fixed, sizeof(VS_FIXEDFILEINFO));
-  return MakeNode(u"VS_VERSION_INFO", 0, fixed, sizeof(VS_FIXEDFILEINFO), {string_info, var_info});
+  std::vector<std::vector<uint8_t>> children{string_info};
+  if (info.translation) children.push_back(var_info);
+  return MakeNode(u"VS_VERSION_INFO", 0, fixed, sizeof(VS_FIXEDFILEINFO), children);
 }
 
 VS_FIXEDFILEINFO MakeFixedFileInfo(WORD a, WORD b, WORD c, WORD d) {

@@ -52,6 +52,7 @@ struct VersionInfo {
   WORD language = 0x0409;
   WORD codepage = 1200;
   std::vector<std::pair<std::u16string, std::u16string>> strings;
+  bool translation = true;  // false: no VarFileInfo, as some files are built
 };
 std::vector<uint8_t> BuildVersionResource(const VersionInfo& info);
 // Fixed information with the signature, the structure version and the two versions
