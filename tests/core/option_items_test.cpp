@@ -303,6 +303,10 @@ TEST_F(OptionItems, FindingAnOptionByNameRestoresTheSelection) {
 
 TEST_F(OptionItems, SelectingByNameKeepsAMatchAndRestoresOnAMiss) {
   OPTITEM& media = Item("MediaType");
+  // A miss from the first option goes back to it as well.
+  EXPECT_EQ(util_.SelectDrvOptionByName(param_, u"MediaType", u"GLOSSY", OEMCUIP_DOCPROP), kOptNoSuchName);
+  EXPECT_EQ(media.Sel, 0);
+  EXPECT_EQ(Setting(u"MediaType"), u"PLAIN");
   EXPECT_EQ(util_.SelectDrvOptionByName(param_, u"MediaType", u"cardstock", OEMCUIP_DOCPROP), kOptOk);
   EXPECT_EQ(media.Sel, Opt("MediaType", "CARDSTOCK"));
   EXPECT_EQ(Setting(u"MediaType"), u"CARDSTOCK");
