@@ -219,6 +219,8 @@ TEST_F(RegistryValues, GetValueRestrictsTypes) {
   Set(u"dword", REG_DWORD, std::string(4, '\1'));
   Set(u"bin4", REG_BINARY, std::string(4, '\2'));
   Set(u"bin3", REG_BINARY, std::string(3, '\2'));
+  Set(u"bin5", REG_BINARY, std::string(5, '\2'));
+  Set(u"bin8", REG_BINARY, std::string(8, '\2'));
   Set(u"qword", REG_QWORD, std::string(8, '\3'));
   struct Case {
     const char16_t* name;
@@ -232,6 +234,8 @@ TEST_F(RegistryValues, GetValueRestrictsTypes) {
       {u"dword", RRF_RT_QWORD, ERROR_UNSUPPORTED_TYPE},
       {u"bin4", RRF_RT_DWORD, ERROR_SUCCESS},
       {u"bin3", RRF_RT_DWORD, ERROR_UNSUPPORTED_TYPE},
+      {u"bin5", RRF_RT_DWORD, ERROR_UNSUPPORTED_TYPE},
+      {u"bin8", RRF_RT_QWORD, ERROR_SUCCESS},
       {u"bin3", RRF_RT_REG_BINARY, ERROR_SUCCESS},
       {u"qword", RRF_RT_QWORD, ERROR_SUCCESS},
       {u"missing", RRF_RT_ANY, ERROR_FILE_NOT_FOUND},
