@@ -149,6 +149,8 @@ TEST(XmlSelect, PatternDialect) {
       {u"r/item[n $lt$ 6 $or$ n $ge$ 15]/@id", u"1|3"},
       {u"r/item[n > 5 and n <= 15]/@id", u"2|3"},
       {u"r/item[10 $lt$ n]/@id", u"3"},
+      {u"r/item[10 $le$ n]/@id", u"2|3"},
+      {u"r/item[10 $ge$ n]/@id", u"1|2"},
       {u"r/item[@id = 1 || @id = 3]/@id", u"1|3"},
       {u"r/item[n $le$ 10 && @kind]/@id", u"1|2"},
       // Tests, negation, node kinds.
