@@ -69,10 +69,12 @@ TEST_F(PathsTest, ComponentsResolveWithoutRegardToCase) {
   state_.MakeDir("drives/c/Windows/System32/Spool");
   state_.MakeDir("unc/PrintSrv/Drivers");
   state_.MakeDir("drives/c/Ärger");
+  state_.MakeDir("drives/c/ZÞΩЯЏ");  // the last letter of each range that folds
   EXPECT_EQ(ToHostPath(u"C:\\WINDOWS\\system32\\SPOOL\\New\\File.TXT"),
             S("/drives/c/Windows/System32/Spool/New/File.TXT"));
   EXPECT_EQ(ToHostPath(u"\\\\printsrv\\DRIVERS\\x"), S("/unc/PrintSrv/Drivers/x"));
   EXPECT_EQ(ToHostPath(u"C:\\ärger"), S("/drives/c/Ärger"));
+  EXPECT_EQ(ToHostPath(u"C:\\zþωяџ"), S("/drives/c/ZÞΩЯЏ"));
   EXPECT_TRUE(kv::host::PathExists(u"c:\\windows\\SYSTEM32"));
   EXPECT_TRUE(kv::host::DirectoryExists(u"c:\\windows\\SYSTEM32"));
   EXPECT_FALSE(kv::host::PathExists(u"c:\\windows\\nothing"));

@@ -290,6 +290,8 @@ TEST_F(RegistryKeys, NamesCompareWithoutCaseAndKeepTheirCase) {
       {u"Δέλτα", u"ΔΈΛΤΑ", true},
       {u"Принтер", u"ПРИНТЕР", true},
       {u"Ŧest", u"ŧEST", true},
+      // The last letter of each range that folds.
+      {u"ZÞĮĶŶŇŽǛǮȞȲɎΊΫΏϮЯЏҀҾӍԮՖẔỾⅯⓏＺ", u"zþįķŷňžǜǯȟȳɏίϋώϯяџҁҿӎԯֆẕỿⅿⓩｚ", true},
       {u"file", u"fıle", false},  // dotless i is not an i
       {u"Strasse", u"Straße", false},
   };
