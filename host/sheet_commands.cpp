@@ -1,5 +1,6 @@
 // kvhost prefs / props: a printer's printing preferences and its properties, driven by
 // actions from the command line or a script file (see sheet_script.h).
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -50,10 +51,14 @@ SheetCommand ReadCommand(Context& ctx, const std::vector<std::string>& args) {
     words.erase(words.begin());
   }
   if (const std::string* file = parsed.Find("script")) {
-    std::ifstream in(*file);
+    // A folder opens as a stream that reads nothing, which would run as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(*file, ec)) throw UsageError("the script " + *file + " is a folder");
+    std::ifstream in(*file, std::ios::binary);
     if (!in) throw UsageError("cannot read the script " + *file);
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) throw UsageError("cannot read the script " + *file);
     std::vector<std::string> more = SplitScript(text.str());
     words.insert(words.end(), more.begin(), more.end());
   }

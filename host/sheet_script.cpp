@@ -1,7 +1,9 @@
 #include "sheet_script.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
+#include <optional>
 
 #include "cli.h"
 #include "platform/host/propsheet.h"
@@ -24,7 +26,15 @@ const std::map<std::string, size_t>& Verbs() {
 
 bool IsBlock(const std::string& verb) { return verb == "answer-dialog" || verb == "answer-sheet"; }
 
-std::vector<Action> Parse(const std::vector<std::string>& words, size_t& at, bool in_block) {
+// Each block is a dialog or sheet opened from the one before; no real sheet nests deeper,
+// and the reading, the copies and the run all descend once per level.
+constexpr size_t kMaxBlockDepth = 64;
+
+std::vector<Action> Parse(const std::vector<std::string>& words, size_t& at, size_t depth) {
+  const bool in_block = depth > 0;
+  if (depth > kMaxBlockDepth)
+    throw UsageError("answer-dialog and answer-sheet blocks nest more than " + std::to_string(kMaxBlockDepth) +
+                     " deep");
   std::vector<Action> actions;
   while (at < words.size()) {
     const std::string& verb = words[at++];
@@ -40,7 +50,7 @@ std::vector<Action> Parse(const std::vector<std::string>& words, size_t& at, boo
       if (at >= words.size()) throw UsageError("'" + verb + "' needs " + std::to_string(it->second) + " word(s)");
       a.args.push_back(words[at++]);
     }
-    if (IsBlock(verb)) a.body = Parse(words, at, true);
+    if (IsBlock(verb)) a.body = Parse(words, at, depth + 1);
     actions.push_back(std::move(a));
   }
   if (in_block) throw UsageError("answer-dialog or answer-sheet without its 'end'");
@@ -49,6 +59,15 @@ std::vector<Action> Parse(const std::vector<std::string>& words, size_t& at, boo
 
 bool AllDigits(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A word of digits as a number; none for other words and for numbers past an int.
+std::optional<int> Number(const std::string& s) {
+  int value = 0;
+  if (!AllDigits(s)) return std::nullopt;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return value;
 }
 
 std::u16string FoldedU(std::u16string s) {
@@ -72,7 +91,10 @@ std::u16string ClassOf(HWND control) {
 // A control of the window by its id, or by its text (a static's text names the control
 // after it).
 HWND FindControl(HWND window, const std::string& spec) {
-  if (AllDigits(spec)) return GetDlgItem(window, std::stoi(spec));
+  if (AllDigits(spec)) {
+    const std::optional<int> id = Number(spec);
+    return id ? GetDlgItem(window, *id) : nullptr;
+  }
   HWND found = kv::host::FindControlByText(window, ToUtf16(spec));
   if (found && ClassOf(found) == u"static") {
     HWND next = GetWindow(found, GW_HWNDNEXT);
@@ -113,7 +135,8 @@ class Runner {
     }
     if (a.verb == "tab") {
       if (!IsSheet(window)) return "not a sheet";
-      const bool ok = AllDigits(a.args[0]) ? kv::host::SelectSheetTab(window, std::stoi(a.args[0]))
+      const std::optional<int> position = Number(a.args[0]);
+      const bool ok = AllDigits(a.args[0]) ? position && kv::host::SelectSheetTab(window, *position)
                                            : kv::host::SelectSheetTab(window, ToUtf16(a.args[0]));
       return ok ? std::string() : "no such tab, or the page would not let go";
     }
@@ -192,8 +215,9 @@ class Runner {
       done = kv::host::ChooseEntryByText(control, text);
       if (!done) return "no entry '" + value + "'";
     } else if (cls == u"msctls_trackbar32") {
-      if (!AllDigits(value)) return "a trackbar is set to a number";
-      done = kv::host::MoveTrackbar(control, std::stoi(value));
+      const std::optional<int> position = Number(value);
+      if (!position) return "a trackbar is set to a number";
+      done = kv::host::MoveTrackbar(control, *position);
     } else {
       return "a control of class " + Utf8(cls) + " cannot be set";
     }
@@ -218,7 +242,9 @@ class Runner {
                                                      {"tryagain", IDTRYAGAIN}, {"continue", IDCONTINUE}};
     int value = 0;
     if (AllDigits(answer)) {
-      value = std::stoi(answer);
+      const std::optional<int> number = Number(answer);
+      if (!number) return "not an answer of a message box";
+      value = *number;
     } else if (auto it = names.find(answer); it != names.end()) {
       value = it->second;
     } else {
@@ -274,7 +300,7 @@ std::vector<std::string> SplitScript(const std::string& text) {
 
 std::vector<Action> ParseActions(const std::vector<std::string>& words) {
   size_t at = 0;
-  return Parse(words, at, false);
+  return Parse(words, at, 0);
 }
 
 bool IsActionVerb(const std::string& word) { return Verbs().count(word) != 0 || word == "end"; }

@@ -33,6 +33,13 @@ class SheetCommandsTest : public ::testing::Test {
     KvhostRun run = Run({"reg", "import", path});
     EXPECT_EQ(0, run.exit_code) << run.err;
   }
+  // prefs with answer-dialog blocks nested that deep.
+  static std::vector<std::string> Nested(size_t depth) {
+    std::vector<std::string> args{"prefs"};
+    for (size_t i = 0; i < depth; ++i) args.push_back("answer-dialog");
+    for (size_t i = 0; i < depth; ++i) args.push_back("end");
+    return args;
+  }
   static std::string CurrentTab(const json& sheet) {
     const json& tabs = sheet["tabs"];
     const json& current = sheet["current"];
@@ -138,6 +145,12 @@ TEST_F(SheetCommandsTest, WrongActionsAreUsageErrorsAndAFailingOneEndsTheCommand
       {{"prefs", "set", "Print Quality", "9600 dpi", "ok"}, 1, "set Print Quality: '9600 dpi' cannot be set there"},
       {{"prefs", "tab", "Nowhere"}, 1, "tab Nowhere: no such tab"},
       {{"prefs", "answer-box", "maybe"}, 1, "not an answer of a message box"},
+      // Numbers past an int name nothing; they are no internal error.
+      {{"prefs", "tab", "99999999999"}, 1, "tab 99999999999: no such tab"},
+      {{"prefs", "answer-box", "99999999999"}, 1, "not an answer of a message box"},
+      {{"prefs", "click", "99999999999"}, 1, "'99999999999' on the page"},
+      {{"prefs", "--script", kvhost_.state().parent_path().string()}, 2, "is a folder"},
+      {Nested(65), 2, "nest more than 64 deep"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/host/clock.h"
 #include "tests/platform/spooler_fixture.h"
@@ -126,6 +127,20 @@ TEST_F(JobsTest, CallsOutOfTurnAndBadDocuments) {
   DWORD needed = 0;
   EXPECT_FALSE(GetJobW(h, id + 100, 2, nullptr, 0, &needed));
   EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+}
+
+// A description whose device mode is damaged still lists its job.
+TEST_F(JobsTest, ADamagedDeviceModeInADescriptionIsDropped) {
+  HANDLE h = Open(u"P1");
+  const DWORD id = Start(h, u"doc");
+  ASSERT_NE(0u, id);
+  ASSERT_TRUE(EndDocPrinter(h));
+  std::filesystem::path shd;
+  for (const auto& e : std::filesystem::directory_iterator(kv::host::ToHostPath(kv::host::SpoolDirectory())))
+    if (e.path().extension() == ".SHD") shd = e.path();
+  ASSERT_FALSE(shd.empty());
+  std::ofstream(shd, std::ios::app) << "DevMode=0g\n";
+  EXPECT_EQ(1u, kv::host::ListSpooledJobs(u"P1").size());
 }
 
 TEST_F(JobsTest, EnumJobsListsThePrintersJobsInOrder) {

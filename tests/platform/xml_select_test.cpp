@@ -195,6 +195,35 @@ TEST(XmlSelect, InvalidQueriesFail) {
   EXPECT_EQ(doc->selectSingleNode(nullptr, node.Out()), E_INVALIDARG);
 }
 
+// Deep nesting is refused instead of exhausting the stack; ordinary depth still works.
+TEST(XmlSelect, NestingIsBounded) {
+  auto doc = Parse(u"<r><item id='1'/></r>");
+  // "r/item[" + depth times "(" or ".[(" + "@id" + the closings + "]".
+  auto nested = [](size_t depth, std::u16string_view open, std::u16string_view close) {
+    std::u16string p = u"r/item[";
+    for (size_t i = 0; i < depth; ++i) p += open;
+    p += u"@id";
+    for (size_t i = 0; i < depth; ++i) p += close;
+    return p + u"]";
+  };
+  struct Case {
+    std::u16string pattern;
+    HRESULT hr;
+  } cases[] = {
+      {nested(1, u".[(", u")]"), S_OK},
+      {nested(40, u".[(", u")]"), S_OK},
+      {nested(20000, u".[(", u")]"), E_FAIL},
+      {nested(60, u"(", u")"), S_OK},
+      {nested(20000, u"(", u")"), E_FAIL},
+      {nested(20000, u"$not$ ", u""), E_FAIL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern.size());
+    Com<IXMLDOMNodeList> list;
+    EXPECT_EQ(doc->selectNodes(Bstr(c.pattern), list.Out()), c.hr);
+  }
+}
+
 // selectSingleNode: S_OK with the first node in document order, S_FALSE with none, a
 // failure for a query that cannot run. selectNodes answers an empty list for no match.
 TEST(XmlSelect, ThreeOutcomes) {

@@ -160,9 +160,19 @@ bool ParseDescription(const std::string& text, JobRecord& r) {
     else if (key == "Size") r.size = number();
     else if (key == "Submitted") r.submitted = number();
     else if (key == "DevMode") {
+      // A damaged device mode is dropped; the job itself is still there.
+      auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      };
       r.devmode.clear();
-      for (size_t i = 0; i + 1 < value.size(); i += 2)
-        r.devmode.push_back(static_cast<uint8_t>(std::stoul(value.substr(i, 2), nullptr, 16)));
+      for (size_t i = 0; i + 1 < value.size(); i += 2) {
+        const int high = digit(value[i]), low = digit(value[i + 1]);
+        if (high < 0 || low < 0) {
+          r.devmode.clear();
+          break;
+        }
+        r.devmode.push_back(static_cast<uint8_t>(high * 16 + low));
+      }
     }
   }
   return have_id;

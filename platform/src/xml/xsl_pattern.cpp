@@ -189,6 +189,10 @@ struct Expr {
   Kind kind = Kind::Other;
 };
 
+// Nesting of parentheses, predicates and negations that a pattern may have; the
+// translator descends once per level, and no real pattern comes near.
+constexpr int kMaxNesting = 200;
+
 class Translator {
  public:
   explicit Translator(std::vector<Token> tokens) : toks_(std::move(tokens)) {}
@@ -212,8 +216,23 @@ class Translator {
   }
   bool IsWord(const char* w) const { return Peek().kind == Tok::Name && Peek().text == w; }
 
+  // Counts one level of nesting for as long as it lives.
+  class Nested {
+   public:
+    explicit Nested(int& depth) : depth_(depth) { ++depth_; }
+    ~Nested() { --depth_; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+    bool TooDeep() const { return depth_ > kMaxNesting; }
+
+   private:
+    int& depth_;
+  };
+
   // "and", "or" and "not" are operators where an operator may stand.
   std::optional<Expr> ParseOr() {
+    const Nested level(depth_);
+    if (level.TooDeep()) return std::nullopt;
     auto left = ParseAnd();
     if (!left) return std::nullopt;
     while (Peek().kind == Tok::Or || IsWord("or")) {
@@ -239,6 +258,8 @@ class Translator {
 
   std::optional<Expr> ParseNot() {
     if (Accept(Tok::Not)) {
+      const Nested level(depth_);
+      if (level.TooDeep()) return std::nullopt;
       auto operand = ParseNot();
       if (!operand) return std::nullopt;
       return Expr{"not(" + operand->text + ")", Kind::Other};
@@ -477,6 +498,7 @@ class Translator {
 
   std::vector<Token> toks_;
   size_t pos_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace
