@@ -123,9 +123,10 @@ struct RollBuilder {
   }
 };
 
-}  // namespace
-
-BOOL RollOptionTextsRule(COemUIPlugin* pPlugin, DWORD dwKind, LPWSTR** pppTexts, LPDWORD pcTexts) {
+// The option texts of the model description's first roll-type (kind 0) or roll-width
+// (kind 1) device setting, its string ids loaded from the resource module: a new array of
+// strings; FALSE when there is none.
+BOOL ReadRollOptionTexts(COemUIPlugin* pPlugin, DWORD dwKind, LPWSTR** pppTexts, LPDWORD pcTexts) {
   if (!pppTexts || !pcTexts) return FALSE;
   *pppTexts = nullptr;
   *pcTexts = 0;
@@ -149,6 +150,8 @@ BOOL RollOptionTextsRule(COemUIPlugin* pPlugin, DWORD dwKind, LPWSTR** pppTexts,
   return ok && *pppTexts ? TRUE : FALSE;
 }
 
+}  // namespace
+
 LONG AddRollPaperOptionItems(COemUIPlugin* pPlugin) {
   POEMCUIPPARAM param = pPlugin ? pPlugin->KeptOptionTree() : nullptr;
   if (!param) return 1;
@@ -160,8 +163,8 @@ LONG AddRollPaperOptionItems(COemUIPlugin* pPlugin) {
     LPWSTR* types = nullptr;
     LPWSTR* widths = nullptr;
     DWORD cTypes = 0, cWidths = 0;
-    g_SheetSeams.ReadRollOptionTexts(pPlugin, 0, &types, &cTypes);
-    g_SheetSeams.ReadRollOptionTexts(pPlugin, 1, &widths, &cWidths);
+    ReadRollOptionTexts(pPlugin, 0, &types, &cTypes);
+    ReadRollOptionTexts(pPlugin, 1, &widths, &cWidths);
     struct Roll {
       UINT header;
       LPCWSTR headerText;

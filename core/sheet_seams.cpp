@@ -120,7 +120,6 @@ constexpr SheetSeams kDefaultSheetSeams = {
     .SyncTrayItems = Nothing,
     .ConfigureCartridgeFromDevice = Zero,
     .CheckInstallDate = Nothing,
-    .ReadRollOptionTexts = RollOptionTextsRule,
     .GetPortKind = NoPortKind,
     .StartProgram = No,
 };

@@ -142,9 +142,6 @@ struct SheetSeams {
   // The installed cartridges from the device; -1, 0, 6, 7 and 8 disable the item.
   LONG (*ConfigureCartridgeFromDevice)(COemUIPlugin* pPlugin);
   void (*CheckInstallDate)(CFeatureUIHandler* pHandler);
-  // The option texts of the roll-type (kind 0) or roll-width (kind 1) device setting of
-  // the model: a new array of strings; FALSE when there is none.
-  BOOL (*ReadRollOptionTexts)(COemUIPlugin* pPlugin, DWORD dwKind, LPWSTR** pppTexts, LPDWORD pcTexts);
 
   // ---- Device communication ----------------------------------------------------------
   // The kind of a port and, for a network device, its address (260 characters).
@@ -158,9 +155,7 @@ extern SheetSeams g_SheetSeams;
 // The entries as the module starts with them.
 SheetSeams DefaultSheetSeams();
 
-// The rules behind four of the defaults, kept at hand for their callers' tests.
+// The rules behind three of the defaults, kept at hand for their callers' tests.
 BOOL PlotlineClassRule(CFeatureUIHandler* pHandler);
 BOOL PosterSettingsRule(CFeatureUIHandler* pHandler);
-// The option texts of the model description's first roll-type or roll-width entry.
-BOOL RollOptionTextsRule(COemUIPlugin* pPlugin, DWORD dwKind, LPWSTR** pppTexts, LPDWORD pcTexts);
 BOOL DriverKeyPathRule(CDriverUtility* pUtility, HANDLE hPrinter, LPCWSTR pszDriverName, LPWSTR pszPath);

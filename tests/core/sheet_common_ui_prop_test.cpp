@@ -270,22 +270,13 @@ TEST_F(CommonUIPropTest, RollItemsOfTheDeviceTree) {
   ASSERT_TRUE(CreateRestrictedUserGuid(kPrinter));
   HANDLE printer = Open();
   StoreRollAnswer(printer, u"Roll1Name", u"Photo gloss");
-  StoreRollAnswer(printer, u"Roll1Type", u"matte");
+  StoreRollAnswer(printer, u"Roll1Type", u"coated");
   StoreRollAnswer(printer, u"Roll1Width", u"Custom");
   StoreRollAnswer(printer, u"Roll1CustomWidth", u"36.5");
-  StoreRollAnswer(printer, u"Roll2Width", u"24 in");
-  g_SheetSeams.ReadRollOptionTexts = [](COemUIPlugin*, DWORD kind, LPWSTR** texts, LPDWORD count) {
-    const std::vector<std::u16string> list =
-        kind == 0 ? std::vector<std::u16string>{u"Plain", u"Matte"}
-                  : std::vector<std::u16string>{u"24 in", u"36 in", u"Custom"};
-    *texts = static_cast<LPWSTR*>(LocalAlloc(LPTR, (list.size() + 1) * sizeof(LPWSTR)));
-    for (size_t i = 0; i < list.size(); ++i) {
-      (*texts)[i] = static_cast<LPWSTR>(LocalAlloc(LPTR, (list[i].size() + 1) * 2));
-      std::memcpy((*texts)[i], list[i].c_str(), list[i].size() * 2);
-    }
-    *count = static_cast<DWORD>(list.size());
-    return TRUE;
-  };
+  StoreRollAnswer(printer, u"Roll2Width", u"24 INCHES");
+  // The lists' texts are the string ids of the sample model's roll-type and roll-width
+  // device settings, loaded from the resource module.
+  UseSampleModelDescription();
   OpenTree(TreeKind::Device, kRolls);
   ASSERT_EQ(AddPluginItems(), S_OK);
   POEMCUIPPARAM p = Param();
@@ -301,13 +292,13 @@ TEST_F(CommonUIPropTest, RollItemsOfTheDeviceTree) {
   } rows[] = {
       {2, 0, -1, u"Paper Loaded on Roll 1", nullptr, false},
       {3, 109, TVOT_EDITBOX, u"Name", u"Photo gloss", false},
-      {3, 111, TVOT_COMBOBOX, u"Type", u"Matte", false},
+      {3, 111, TVOT_COMBOBOX, u"Type", u"Coated", false},
       {3, 107, TVOT_COMBOBOX, u"Width", u"Custom", false},
       {3, 105, TVOT_EDITBOX, u"Custom Width", u"36.5", false},
       {2, 0, -1, u"Paper Loaded on Roll 2", nullptr, false},
       {3, 110, TVOT_EDITBOX, u"Name", u"Unknown", false},
-      {3, 112, TVOT_COMBOBOX, u"Type", u"Plain", false},
-      {3, 108, TVOT_COMBOBOX, u"Width", u"24 in", false},
+      {3, 112, TVOT_COMBOBOX, u"Type", u"Bond", false},
+      {3, 108, TVOT_COMBOBOX, u"Width", u"24 inches", false},
       {3, 106, TVOT_EDITBOX, u"Custom Width", u"Unknown", true},
   };
   for (DWORD i = 0; i < 10; ++i) {
@@ -335,6 +326,19 @@ TEST_F(CommonUIPropTest, RollItemsOfTheDeviceTree) {
     } else {
       EXPECT_EQ(Text(it.pOptType->pOptParam[it.Sel].pData), r.text);
     }
+  }
+  auto options = [&](DWORD i) {
+    std::vector<std::u16string> out;
+    const OPTTYPE* t = PluginItem(i).pOptType;
+    for (WORD k = 0; t && k < t->Count; ++k) out.push_back(Text(t->pOptParam[k].pData));
+    return out;
+  };
+  const std::vector<std::u16string> types = {u"Bond", u"Coated", u"Heavyweight coated", u"Glossy photo",
+                                             u"Clear film"};
+  const std::vector<std::u16string> widths = {u"24 inches", u"36 inches", u"42 inches", u"Custom"};
+  for (DWORD roll : {0u, 5u}) {
+    EXPECT_EQ(options(roll + 2), types);
+    EXPECT_EQ(options(roll + 3), widths);
   }
   // The custom width of roll 1 has a unit; roll 2's, unknown, has none.
   EXPECT_EQ(Text(PluginItem(4).pOptType->pOptParam[0].pData), u"inches");

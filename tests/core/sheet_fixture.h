@@ -18,6 +18,7 @@
 #include "core/property_sheets.h"
 #include "core/resource_strings.h"
 #include "core/sheet_seams.h"
+#include "platform/host/paths.h"
 #include "platform/host/process.h"
 #include "platform/modules.h"
 #include "printcore/core_driver.h"
@@ -115,9 +116,20 @@ class SheetTest : public kvtest::PrinterTest {
     PrinterTest::TearDown();
   }
 
+  static std::filesystem::path SampleDir() {
+    return std::filesystem::path(KV_SOURCE_DIR) / "samples" / "drivers" / "kvpcl6";
+  }
+  // The sample's model description in the printer's driver directory, where the sheet
+  // loads it from.
+  static void UseSampleModelDescription() {
+    const std::string dir = kv::host::ToHostPath(kv::host::DriverDirectory());
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(SampleDir() / "kv4200.xml", std::filesystem::path(dir) / "kv4200.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
   // The tree of the sample description with the test's features after it.
   void OpenTree(TreeKind kind, const std::string& extra = "") {
-    const auto dir = std::filesystem::path(KV_SOURCE_DIR) / "samples" / "drivers" / "kvpcl6";
+    const auto dir = SampleDir();
     std::ifstream in(dir / "kv4200.gpd");
     std::stringstream text;
     text << in.rdbuf() << "\n" << extra;

@@ -1,7 +1,9 @@
 // kvhost prefs and props on the sample printer, run as a person runs them.
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "host/kvhost_process.h"
 
@@ -23,12 +25,12 @@ class SheetCommandsTest : public ::testing::Test {
     std::ofstream(path) << text;
     return path;
   }
-  // Printer data of the sample printer, as the installation leaves it.
-  void SetPrinterData(const std::string& values) {
+  // Printer data of a printer (the sample printer by default), as the installation leaves it.
+  void SetPrinterData(const std::string& values, const std::string& printer = "KV4200") {
     const std::string path = kvhost_.state().string() + ".reg";
     std::ofstream(path) << "Windows Registry Editor Version 5.00\n\n"
-                           "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\KV4200\\"
-                           "PrinterDriverData]\n"
+                           "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\"
+                        << printer << "\\PrinterDriverData]\n"
                         << values;
     KvhostRun run = Run({"reg", "import", path});
     EXPECT_EQ(0, run.exit_code) << run.err;
@@ -115,6 +117,33 @@ TEST_F(SheetCommandsTest, TheSheetOpensOnItsFirstTabOnceInstalledThenWhereTheLas
       {"a cancelled sheet keeps the last tab", {"cancel"}, "Paper/Quality"},
   };
   for (const Step& step : installed) check(step);
+}
+
+TEST_F(SheetCommandsTest, TheRollListsOfTheDeviceTreeShowTheModelsTexts) {
+  // The sample driver with the roll feature of the family's large-format models.
+  const std::filesystem::path driver = kvhost_.state().string() + ".driver";
+  std::filesystem::remove_all(driver);
+  std::filesystem::copy(std::string(KV_SOURCE_DIR) + "/samples/drivers/kvpcl6", driver);
+  std::ofstream(driver / "kv4200.gpd", std::ios::app)
+      << "\n*Feature: InstalledRolls\n{\n    *Name: \"Installed Rolls\"\n    *FeatureType: PRINTER_PROPERTY\n"
+         "    *DefaultOption: One\n    *Option: One { *Name: \"One roll\" }\n}\n";
+  KvhostRun add = Run({"printer", "add", "Roll", "--driver", driver.string()});
+  std::filesystem::remove_all(driver);
+  ASSERT_EQ(0, add.exit_code) << add.err;
+  SetPrinterData("\"InstallationComplete\"=dword:00000000\n", "Roll");
+
+  json j = Json({"props", "Roll", "--dump"});
+  ASSERT_FALSE(j.is_discarded());
+  const json* tree = Tab(j["sheet"], "Device Settings");
+  ASSERT_NE(nullptr, tree);
+  std::map<std::string, std::vector<json>> lists;  // the options of each roll list
+  for (const json& item : (*tree)["items"])
+    if ((item["name"] == "Type" || item["name"] == "Width") && item.contains("options"))
+      lists[item["name"]].push_back(item["options"]);
+  const json types = {"Bond", "Coated", "Heavyweight coated", "Glossy photo", "Clear film"};
+  const json widths = {"24 inches", "36 inches", "42 inches", "Custom"};
+  EXPECT_EQ(lists["Type"], (std::vector<json>{types, types}));
+  EXPECT_EQ(lists["Width"], (std::vector<json>{widths, widths}));
 }
 
 TEST_F(SheetCommandsTest, AScriptFileDrivesTheSheetAndCancelKeepsTheSettings) {
