@@ -61,6 +61,18 @@ TEST_F(PrinterCommandsTest, AnAddedPrinterShowsItsDeviceModeWithThePluginsOwnDef
   EXPECT_EQ(dm["size"], 220 + dm["public"]["dmDriverExtra"].get<int>());
 }
 
+TEST_F(PrinterCommandsTest, TheRollPrinterSampleInstallsBesideTheLaser) {
+  AddSample();
+  KvhostRun roll = Run({"printer", "add", "PL800", "--driver", std::string(KV_SOURCE_DIR) + "/samples/drivers/kvgl2"});
+  ASSERT_EQ(0, roll.exit_code) << roll.err;
+  json dm = Json({"devmode", "PL800"})["devmode"];
+  EXPECT_EQ("KVPlotline", dm["core"]["selections"]["KVPrinterClass"]);
+  EXPECT_EQ("Roll1", dm["core"]["selections"]["InputBin"]);
+  json bins = Json({"caps", "PL800", "DC_BINNAMES"});
+  EXPECT_EQ((json{"Roll 1", "Roll 2", "Sheet Feed"}), bins["entries"]);
+  EXPECT_EQ("Kelvane KV-4200 PCL 6", Json({"printer", "show", "KV4200"})["printer"]["driver"]);
+}
+
 TEST_F(PrinterCommandsTest, PrintersAreListedShownAndRemoved) {
   AddSample();
   KvhostRun second = Run({"printer", "add", "Second", "--driver", kSample, "--port", "FILE:"});

@@ -1,6 +1,6 @@
-// The sample model description against the sample printer description: every feature and
-// option its rules name exists (a misspelt keyword would make a rule silently do nothing),
-// and every macro it names is there.
+// Each sample model description against its printer description: every feature and option
+// its rules name exists (a misspelt keyword would make a rule silently do nothing), and
+// every macro it names is there.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -15,11 +15,19 @@ using namespace kv::rules::testing;
 // Subjects of the evaluator and the custom-size dialog's feature, which are no printer features.
 const std::set<std::string> kPseudoFeatures = {"LocaleID", "PrintQualityImport", "PrintQualityExport", "CustomSize"};
 
-class SampleModel : public ::testing::Test {
+// A sample driver's folder and the name its two descriptions share.
+struct Sample {
+  const char* folder;
+  const char* model;
+};
+
+class SampleModel : public ::testing::TestWithParam<Sample> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(engine_.LoadHelperXml(SamplePath().c_str()));
-    driver_ = kv::printcore::CoreDriver::Load(SampleDir() / "kv4200.gpd");
+    const auto dir = SampleDir().parent_path() / GetParam().folder;
+    const std::string model = GetParam().model;
+    ASSERT_TRUE(engine_.LoadHelperXml(Wide((dir / (model + ".xml")).string()).c_str()));
+    driver_ = kv::printcore::CoreDriver::Load(dir / (model + ".gpd"));
   }
   const kv::printcore::Feature* FindFeature(const std::string& keyword) {
     for (const auto& f : driver_->description().features)
@@ -60,7 +68,7 @@ class SampleModel : public ::testing::Test {
   std::set<std::string> unknown_;
 };
 
-TEST_F(SampleModel, NamesOnlyFeaturesAndOptionsOfThePrinter) {
+TEST_P(SampleModel, NamesOnlyFeaturesAndOptionsOfThePrinter) {
   for (const char16_t* verb : {u"//macros//select_option", u"//macros//enable_option", u"//macros//disable_option",
                                u"//macros//hide_option", u"//presets/*/setting", u"//DeviceSettings/*/setting"}) {
     for (const std::string& text : Texts(verb)) {
@@ -75,7 +83,7 @@ TEST_F(SampleModel, NamesOnlyFeaturesAndOptionsOfThePrinter) {
   IXMLDOMNodeList* raw = nullptr;
   ASSERT_TRUE(SelectXmlList(engine_.m_pDocument, u"//macros//switch", &raw));
   CXmlRef<IXMLDOMNodeList> switches(raw);
-  ASSERT_GT(Length(switches.get()), 20);
+  ASSERT_GT(Length(switches.get()), 10);
   for (LONG i = 0; i < Length(switches.get()); ++i) {
     CXmlRef<IXMLDOMNode> choice(Item(switches.get(), i));
     std::string subject = Narrow(Text(choice.get()));
@@ -97,7 +105,7 @@ TEST_F(SampleModel, NamesOnlyFeaturesAndOptionsOfThePrinter) {
   EXPECT_TRUE(unknown_.empty()) << ::testing::PrintToString(unknown_);
 }
 
-TEST_F(SampleModel, EveryMacroItNamesExists) {
+TEST_P(SampleModel, EveryMacroItNamesExists) {
   std::set<std::string> missing;
   auto exists = [&](const std::string& name) {
     CXmlRef<IXMLDOMNode> node;
@@ -116,5 +124,9 @@ TEST_F(SampleModel, EveryMacroItNamesExists) {
   }
   EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleModel,
+                         ::testing::Values(Sample{"kvpcl6", "kv4200"}, Sample{"kvgl2", "kvpl800"}),
+                         [](const ::testing::TestParamInfo<Sample>& info) { return std::string(info.param.model); });
 
 }  // namespace
