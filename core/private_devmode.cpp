@@ -263,8 +263,9 @@ void CopyDevModeBasics(CDriverUtility*, PrivateDevMode* pDest, const DEVMODEW* p
   pDest->wColor = static_cast<WORD>(pub.dmColor);
   pDest->dwICMMethod = pub.dmICMMethod;
   pDest->dwICMIntent = pub.dmICMIntent;
-  // Only the start of the form name fits; it is kept terminated.
-  lstrcpynW(pDest->szFormName, pub.dmFormName, 16);
+  // The first 32 bytes of the form name as they stand: a name of 16 characters or more
+  // fills the field without a terminator, so its readers stop at the field's end.
+  std::memcpy(pDest->szFormName, pub.dmFormName, sizeof(pDest->szFormName));
 
   // The paper travels with the block whatever its version, as long as it holds it.
   if (BlockHolds(pSource, offsetof(PrivateDevMode, wPad114), 0)) {

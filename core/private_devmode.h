@@ -59,7 +59,7 @@ struct PrivateDevMode {
   WORD wPad62;
   DWORD dwICMMethod;
   DWORD dwICMIntent;
-  WCHAR szFormName[16];
+  WCHAR szFormName[16];  // the start of dmFormName; terminated only when the name is shorter
   DWORD dwPageOrder;
   WORD wPaperSize;
   WORD wPaperLength;

@@ -85,6 +85,13 @@ inline Field Text(size_t offset, const std::u16string& s) {
   return f;
 }
 
+// UTF-16 text as it stands, without a terminator.
+inline Field Raw(size_t offset, const std::u16string& s) {
+  Field f{offset, std::vector<uint8_t>(s.size() * 2, 0)};
+  std::memcpy(f.bytes.data(), s.data(), s.size() * 2);
+  return f;
+}
+
 // Every listed field holds its bytes, and every other byte equals the one in `rest`.
 inline void ExpectFields(const std::vector<uint8_t>& block, const std::vector<Field>& fields,
                          const std::vector<uint8_t>& rest) {

@@ -19,6 +19,7 @@ using kvtest::I32;
 using kvtest::MakeBlock;
 using kvtest::MakeParam;
 using kvtest::MakePublicDevMode;
+using kvtest::Raw;
 using kvtest::Text;
 using kvtest::U16;
 using kvtest::U32;
@@ -228,7 +229,7 @@ TEST_P(CarryTest, CopiesACurrentBlockFieldByField) {
       U16(60, DMCOLOR_COLOR),
       U32(64, DMICMMETHOD_SYSTEM),
       U32(68, DMICM_COLORIMETRIC),
-      Text(72, long_form.substr(0, 15)),  // the form name's start, terminated
+      Raw(72, long_form.substr(0, 16)),  // the form name's first 32 bytes
   };
   for (const Field& f : from_public) std::copy(f.bytes.begin(), f.bytes.end(), expected.begin() + f.offset);
   kvtest::ExpectFields(out, {}, expected);
@@ -238,6 +239,33 @@ INSTANTIATE_TEST_SUITE_P(Operations, CarryTest, testing::Values(OEMDM_CONVERT, O
                          [](const testing::TestParamInfo<DWORD>& info) {
                            return std::string(info.param == OEMDM_CONVERT ? "Convert" : "Merge");
                          });
+
+TEST_F(PrivateDevModeTest, TheFormNameKeepsTheFirst32BytesOfThePublicOne) {
+  struct Case {
+    std::u16string form;    // in dmFormName, the rest of which is filled with 'x'
+    std::u16string stored;  // the 16 characters of szFormName
+  };
+  const Case cases[] = {
+      {u"A4", std::u16string(u"A4") + u'\0' + std::u16string(13, u'x')},
+      {u"Letter Extra 15", u"Letter Extra 15" + std::u16string(1, u'\0')},
+      {u"Letter Extra 16c", u"Letter Extra 16c"},
+      {u"A much longer form name of 31 c", u"A much longer fo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.form.begin(), c.form.end()));
+    DEVMODEW pub = MakePublicDevMode();
+    std::u16string name = c.form + u'\0' + std::u16string(CCHFORMNAME, u'x');
+    std::memcpy(pub.dmFormName, name.data(), sizeof(pub.dmFormName));
+    for (DWORD mode : {OEMDM_CONVERT, OEMDM_MERGE}) {
+      std::vector<uint8_t> in = MakeBlock(kPrivateDevModeSize, kPrivateDevModeVersion, kPrivateDevModeSize);
+      std::vector<uint8_t> out = Defaulted(pub);
+      OEMDMPARAM param = MakeParam(&pub, &pub, in.data(), out.data());
+      ASSERT_TRUE(mode == OEMDM_CONVERT ? ConvertPrivateDevMode(&utility_, &param)
+                                        : MergePrivateDevMode(&utility_, &param));
+      EXPECT_EQ(std::u16string(AsDevMode(out)->szFormName, 16), c.stored) << mode;
+    }
+  }
+}
 
 TEST_F(PrivateDevModeTest, ConvertOfAnOlderBlockDefaultsEverySectionButKeepsItsPaper) {
   DEVMODEW pub = MakePublicDevMode();
