@@ -2,6 +2,7 @@
 // printer, with the core driver's notification log as the witness.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,34 @@ TEST_F(OptionItems, SelectingByNameKeepsAMatchAndRestoresOnAMiss) {
   EXPECT_EQ(Setting(u"MediaType"), u"LABELS");
   EXPECT_EQ(util_.SelectOptItemByDisplayName(param_, &media, u"labels", OEMCUIP_DOCPROP), kOptNoSuchName);
   EXPECT_EQ(util_.SelectOptItemByDisplayName(param_, nullptr, u"Labels", OEMCUIP_DOCPROP), kOptBadArgument);
+}
+
+// An item whose selection is one past its options: its text is not read, and no trial run
+// hands that selection back to the core driver.
+TEST_F(OptionItems, ASelectionPastTheOptionsIsNeitherReadNorRestored) {
+  OPTITEM& media = Item("MediaType");
+  const LONG count = media.pOptType->Count;
+  media.Sel = count;
+  LPWSTR out = nullptr;
+  EXPECT_EQ(util_.GetSelectedOptionNameByDMPubID(param_, DMPUB_MEDIATYPE, &out), kOptNoSuchName);
+  EXPECT_EQ(out, nullptr);
+
+  const std::function<void()> walks[] = {
+      [&] {
+        LPWSTR* names = nullptr;
+        DWORD n = 0;
+        ASSERT_EQ(util_.GetOptionNameList(param_, u"MediaType", &names, &n, OEMCUIP_DOCPROP), kOptOk);
+        TakeList(names, n);
+      },
+      [&] { util_.SelectDrvOptionByName(param_, u"MediaType", u"GLOSSY", OEMCUIP_DOCPROP); },
+      [&] { util_.FindDrvOptionIndexByName(param_, u"GLOSSY", u"MediaType"); },
+  };
+  for (const auto& walk : walks) {
+    media.Sel = count;
+    driver_->ClearNotifications();
+    walk();
+    for (const Notification& n : Log()) EXPECT_LT(n.selection, count);
+  }
 }
 
 TEST_F(OptionItems, SelectedOptionByDisplayText) {

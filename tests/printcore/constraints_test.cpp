@@ -41,5 +41,17 @@ TEST(ConstraintResolution, TheFeatureOfLowestPriorityYieldsFirstAndAmongEqualsTh
   }
 }
 
+// A feature or option one past the last is refused, not looked up.
+TEST(ConstraintIndex, AnIndexOnePastTheLastIsNoneOfTheTables) {
+  const PrinterDescription d = ParseGpdText(Description(0, 0), "t.gpd");
+  const ConstraintIndex index(d);
+  const std::vector<int> selected = Settings(d).Selected();
+  for (const OptionRef past : {OptionRef{3, 0}, OptionRef{0, 2}}) {
+    SCOPED_TRACE(testing::Message() << past.feature << "." << past.option);
+    EXPECT_TRUE(index.WhyConstrained(selected, past).empty());
+    EXPECT_FALSE(index.Excludes(past, {1, 0}));
+  }
+}
+
 }  // namespace
 }  // namespace kv::printcore

@@ -229,6 +229,11 @@ TEST_F(UpdateUISetting, ItemsOfNoFeatureKeepTheirValues) {
   OPTITEM& tray1 = device->items()[1];
   ASSERT_TRUE(SelectLikePlugin(obj, tray1, Opt("PaperSize", "ENV_10"), OEMCUIP_PRNPROP));
   EXPECT_EQ(device->settings().TrayForms()[static_cast<size_t>(Opt("InputBin", "Tray1"))], Opt("PaperSize", "ENV_10"));
+  // A paper one past the last is refused.
+  const DWORD previous = static_cast<DWORD>(tray1.Sel);
+  tray1.Sel = static_cast<LONG>(tray1.pOptType->Count);
+  EXPECT_FALSE(obj->pOemUIProcs->DrvUpdateUISetting(obj, &tray1, previous, OEMCUIP_PRNPROP));
+  EXPECT_EQ(device->settings().TrayForms()[static_cast<size_t>(Opt("InputBin", "Tray1"))], Opt("PaperSize", "ENV_10"));
 }
 
 // --- the plug-in's option-item layer against the core driver ---
