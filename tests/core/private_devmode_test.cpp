@@ -370,6 +370,7 @@ TEST_P(ShortBlockTest, IsReadNoFurtherThanItsSize) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ShortBlockTest,
                          testing::Values(ShortBlockCase{"HeaderOnly", 12, kOldVersion, false},
                                          ShortBlockCase{"BeforeThePaper", 100, kOldVersion, false},
+                                         ShortBlockCase{"EndingWithThePaper", 114, kOldVersion, true},
                                          ShortBlockCase{"WithThePaper", 120, kOldVersion, true},
                                          // A block that claims the current version but is short is not taken as one.
                                          ShortBlockCase{"CurrentVersionButShort", 2000, kPrivateDevModeVersion, true}),
