@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../../platform/src/registry/registry_store.h"
 #include "registry_fixture.h"
 
 namespace {
@@ -159,7 +160,7 @@ TEST_F(RegistryText, ImportAcceptsRegeditForms) {
       "    62,00,00,00,00,00\r\n"
       "\"Gone\"=\"soon\"\r\n"
       "\"Gone\"=-\r\n"
-      "\"Trailing\"=hex:1, 2 ,ff,\r\n"
+      "\"Spaced\"=hex:01, 02 ,ff\r\n"
       "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Kv\\Old]\r\n"
       "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Kv\\NeverThere]\r\n";
   std::string error;
@@ -169,7 +170,7 @@ TEST_F(RegistryText, ImportAcceptsRegeditForms) {
   EXPECT_EQ((std::vector<Val>{{u"", REG_SZ, W(std::u16string(u"def\0", 4))},
                               {u"Dword", REG_DWORD, std::string("\xef\xbe\xad\xde", 4)},
                               {u"Multi", REG_MULTI_SZ, W(std::u16string(u"a\0b\0\0", 5))},
-                              {u"Trailing", REG_BINARY, std::string("\x01\x02\xff", 3)}}),
+                              {u"Spaced", REG_BINARY, std::string("\x01\x02\xff", 3)}}),
             ReadAll(k));
   EXPECT_EQ(u"", SubkeyList(k));
   RegCloseKey(k);
@@ -203,6 +204,12 @@ TEST_F(RegistryText, MalformedImportNamesTheLineAndChangesNothing) {
       {head + "\"a\"=hex:01,0g\n", "line 5: bad byte in hex data"},
       {head + "\"a\"=hex:01,,02\n", "line 5: bad byte"},
       {head + "\"a\"=hex:100\n", "line 5: bad byte"},
+      // What text cut short inside a value looks like.
+      {head + "\"a\"=hex:1\n", "line 5: bad byte"},
+      {head + "\"a\"=hex:01,02,\n", "line 5: hex data ends with a comma"},
+      {head + "\"a\"=hex:01,\\\n", "line 5: the line goes on into an empty line"},
+      {head + "\"a\"=hex:01,\\", "line 5: the line goes on past the end"},
+      {head + "\"a\"=dword:0000", "line 5: the last value has no line end"},
       {head + "\"a\"=hex(z):00\n", "line 5: the type in hex(type) must be hexadecimal"},
       {head + "\"a\"=hex(2)00\n", "line 5: expected hex(type):"},
       {head + "\"a\" dword:1\n", "line 5: expected '=' after the value name"},
@@ -222,6 +229,85 @@ TEST_F(RegistryText, MalformedImportNamesTheLineAndChangesNothing) {
     EXPECT_EQ(ERROR_FILE_NOT_FOUND, Open(u"SOFTWARE\\Kv", &k)) << c.message;
     if (k) RegCloseKey(k);
   }
+}
+
+// Text cut anywhere imports at most its whole lines: a cut inside a value is refused and
+// changes nothing, a cut after a line imports the lines before it.
+TEST_F(RegistryText, TextCutShortNeverImportsPartOfAValue) {
+  const std::string text =
+      "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kv]\n\"s\"=\"text\"\n"
+      "\"d\"=dword:0000002a\n\"b\"=hex:01,02,\\\n  03,04\n\"m\"=hex(7):61,00,00,00,00,00\n@=-\n";
+  for (size_t cut = 0; cut <= text.size(); ++cut) {
+    SCOPED_TRACE(text.substr(0, cut));
+    const std::string part = text.substr(0, cut);
+    kv::host::ResetRegistry();
+    const std::string before = Export(u"");
+    if (!ImportRegistry(part)) {
+      EXPECT_EQ(before, Export(u""));
+      continue;
+    }
+    const std::string imported = Export(u"");
+    kv::host::ResetRegistry();
+    // The header and a key line are whole once their last character is there.
+    const size_t line_end = part.rfind('\n');
+    const bool whole = part.back() == ']' || line_end == std::string::npos;
+    ASSERT_TRUE(ImportRegistry(whole ? part : part.substr(0, line_end + 1)));
+    EXPECT_EQ(imported, Export(u""));
+  }
+}
+
+// "a\a\..." with that many levels.
+std::u16string DeepPath(size_t levels) {
+  std::u16string path;
+  for (size_t i = 0; i < levels; ++i) path += i ? u"\\a" : u"a";
+  return path;
+}
+
+// Keys go 512 levels below a hive's root and no deeper, through the API and through an
+// import; a tree that deep exports and imports again.
+TEST_F(RegistryText, KeysDeeperThanWindowsAllowsAreRefused) {
+  // SOFTWARE is the first level below HKEY_LOCAL_MACHINE.
+  HKEY k = nullptr;
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, RegCreateKeyExW(HKEY_LOCAL_MACHINE, (u"SOFTWARE\\" + DeepPath(512)).c_str(), 0,
+                                                     nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, Open(u"SOFTWARE\\a", &k));
+  HKEY deep = Create((u"SOFTWARE\\" + DeepPath(511)).c_str());
+  ASSERT_NE(nullptr, deep);
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, RegCreateKeyExW(deep, u"b", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr));
+  SetDword(deep, u"v", 1);
+  RegCloseKey(deep);
+
+  const std::string text = Export(u"HKEY_LOCAL_MACHINE\\SOFTWARE\\a");
+  kv::host::ResetRegistry();
+  std::string error;
+  ASSERT_TRUE(ImportRegistry(text, &error)) << error;
+  EXPECT_TRUE(text == Export(u"HKEY_LOCAL_MACHINE\\SOFTWARE\\a"));
+
+  const std::string before = Export(u"");
+  // HKEY_CURRENT_USER is a key one level below HKEY_USERS.
+  const std::u16string levels = DeepPath(512);
+  const std::string too_deep = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\" +
+                               std::string(levels.begin(), levels.end()) + "]\n";
+  EXPECT_FALSE(ImportRegistry(too_deep, &error));
+  EXPECT_EQ(0u, error.find("line 3: key deeper than 512 levels")) << error;
+  EXPECT_TRUE(before == Export(u"")) << "the refused import changed the registry";
+}
+
+// A store may hold a tree deeper than the registry allows now (written before the limit):
+// its export is refused instead of running out of stack or memory.
+TEST_F(RegistryText, ExportRefusesAStoredTreeDeeperThanAllowed) {
+  kv::reg::Store& store = kv::reg::Store::Instance();
+  {
+    std::lock_guard<std::recursive_mutex> lock(store.mutex());
+    kv::reg::Txn txn(store, true);
+    kv::reg::KeyId id = store.HiveKey(kv::reg::Hive::kLocalMachine);
+    for (int i = 0; i < 600; ++i) id = store.AddChild(id, u"a", u"");
+    txn.Commit();
+  }
+  std::string out, error;
+  EXPECT_FALSE(ExportRegistry(u"HKEY_LOCAL_MACHINE\\a\\a", out, RegTextEncoding::kUtf8, &error));
+  EXPECT_EQ("the registry holds keys deeper than 512 levels there", error);
+  EXPECT_FALSE(ExportRegistry(u"", out, RegTextEncoding::kUtf8, &error));
 }
 
 TEST_F(RegistryText, ExportOfAMissingKeyFails) {

@@ -12,6 +12,8 @@ using reg::KeyId;
 using reg::Store;
 using reg::ValueRow;
 
+constexpr char kTooDeep[] = "the registry holds keys deeper than 512 levels there";
+
 // Hex data lines are wrapped after a comma so that no line passes this width.
 constexpr size_t kLineWidth = 80;
 
@@ -25,19 +27,50 @@ class Writer {
     text_ += nl_;
   }
 
-  void Tree(KeyId id, const std::u16string& path) {
+  // Depth first, in creation order, with one path that grows and shrinks by a level: a
+  // store may hold trees deeper than a stack or a copy of the path per level allows.
+  // False, with the text unfinished, at a key deeper than a registry may hold (a store
+  // written before the limit was kept): its path alone would be too long to write.
+  bool Tree(KeyId id, std::u16string path) {
+    const size_t base = store_.Depth(id);
+    struct Level {
+      std::vector<reg::KeyRow> children;
+      size_t next = 0;
+      size_t path_size = 0;
+    };
+    std::vector<Level> stack;
+    Key(id, path);
+    stack.push_back({store_.Children(id), 0, path.size()});
+    while (!stack.empty()) {
+      Level& top = stack.back();
+      if (top.next == top.children.size()) {
+        stack.pop_back();
+        continue;
+      }
+      const KeyId child = top.children[top.next].id;
+      path.resize(top.path_size);
+      path += u'\\';
+      path += top.children[top.next].name;
+      ++top.next;
+      if (base + stack.size() > reg::kMaxKeyDepth) return false;
+      Key(child, path);
+      stack.push_back({store_.Children(child), 0, path.size()});
+    }
+    return true;
+  }
+
+  const std::u16string& text() const { return text_; }
+
+ private:
+  void Key(KeyId id, const std::u16string& path) {
     text_ += u'[';
     text_ += path;
     text_ += u']';
     text_ += nl_;
     for (const ValueRow& v : store_.Values(id)) Value(v);
     text_ += nl_;
-    for (const reg::KeyRow& child : store_.Children(id)) Tree(child.id, path + u'\\' + child.name);
   }
 
-  const std::u16string& text() const { return text_; }
-
- private:
   static std::u16string Quoted(std::u16string_view s) {
     std::u16string out = u"\"";
     for (char16_t c : s) {
@@ -133,7 +166,7 @@ bool ExportRegistry(const std::u16string& key_path, std::string& out, RegTextEnc
     w.Header();
     if (key_path.empty()) {
       for (reg::Hive hive : {reg::Hive::kLocalMachine, reg::Hive::kUsers})
-        w.Tree(store.HiveKey(hive), std::u16string(reg::RootFullName(hive)));
+        if (!w.Tree(store.HiveKey(hive), std::u16string(reg::RootFullName(hive)))) return fail(kTooDeep);
     } else {
       reg::Hive hive;
       std::u16string_view rest;
@@ -150,7 +183,7 @@ bool ExportRegistry(const std::u16string& key_path, std::string& out, RegTextEnc
         path += u'\\';
         path += store.GetKey(id)->name;
       }
-      w.Tree(id, path);
+      if (!w.Tree(id, path)) return fail(kTooDeep);
     }
     out = Encode(w.text(), encoding);
     return true;

@@ -77,12 +77,19 @@ class Parser {
         continue;
       }
       if (first.front() == u';') continue;
-      // A line ending in a backslash goes on in the next one.
+      // A line ending in a backslash goes on in the next one, which must be there and hold
+      // more: text cut after the backslash is refused.
       std::u16string logical(first);
-      while (!logical.empty() && logical.back() == u'\\' && i + 1 < lines.size()) {
+      while (!logical.empty() && logical.back() == u'\\') {
+        if (i + 1 >= lines.size()) Fail("the line goes on past the end of the text (is it cut short?)");
+        std::u16string_view next = Trim(lines[++i]);
+        if (next.empty()) Fail("the line goes on into an empty line (is the text cut short?)");
         logical.pop_back();
-        logical += Trim(lines[++i]);
+        logical += next;
       }
+      // Every value ends with its line: text cut inside the last value has no line end.
+      if (i + 1 >= lines.size() && logical.front() != u'[' && logical.front() != u';')
+        Fail("the last value has no line end (is the text cut short?)");
       Line(logical);
     }
     if (!header_seen) Fail("expected \"Windows Registry Editor Version 5.00\"");
@@ -145,12 +152,11 @@ class Parser {
       std::u16string_view item = Trim(s.substr(pos, comma == std::u16string_view::npos ? std::u16string_view::npos
                                                                                        : comma - pos));
       bool last = comma == std::u16string_view::npos;
-      // A comma before the end of the data is allowed.
-      if (item.empty() && last && !out.empty()) break;
-      if (item.empty() || item.size() > 2 || HexDigit(item[0]) < 0 || (item.size() == 2 && HexDigit(item[1]) < 0))
-        Fail("bad byte in hex data");
-      int v = HexDigit(item[0]);
-      if (item.size() == 2) v = v * 16 + HexDigit(item[1]);
+      // Text cut inside the data ends with a comma or a lone digit.
+      if (item.empty() && last) Fail("hex data ends with a comma (is the text cut short?)");
+      if (item.size() != 2 || HexDigit(item[0]) < 0 || HexDigit(item[1]) < 0)
+        Fail("bad byte in hex data (each byte is two hex digits)");
+      int v = HexDigit(item[0]) * 16 + HexDigit(item[1]);
       out.push_back(static_cast<char>(v));
       if (last) break;
       pos = comma + 1;
@@ -247,6 +253,8 @@ class Applier {
     switch (op.kind) {
       case Op::kOpenKey: {
         KeyId id = store_.HiveKey(op.hive);
+        if (store_.Depth(id) + op.parts.size() > reg::kMaxKeyDepth)
+          return "key deeper than " + std::to_string(reg::kMaxKeyDepth) + " levels";
         for (const auto& part : op.parts) {
           auto next = store_.FindChild(id, part);
           id = next ? *next : store_.AddChild(id, part, u"");

@@ -54,6 +54,7 @@ LONG CreateKeyImpl(Store& store, HKEY hKey, std::u16string_view sub, std::u16str
         cur = *next;
         continue;
       }
+      if (store.Depth(cur) + (parts.size() - i) > kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
       created = true;
     }
     // Intermediate keys are created without a class; the new leaf gets the caller's.

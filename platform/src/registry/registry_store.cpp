@@ -325,6 +325,17 @@ std::optional<KeyId> Store::FindChild(KeyId parent, std::u16string_view name) {
   return s.ColInt(0);
 }
 
+size_t Store::Depth(KeyId id) {
+  Stmt s(*this,
+         "WITH RECURSIVE up(id, n) AS (SELECT parent, 0 FROM keys WHERE id = ?1"
+         " UNION ALL SELECT k.parent, up.n + 1 FROM keys k JOIN up ON k.id = up.id"
+         " WHERE up.id <> 0 AND up.n <= ?2)"
+         " SELECT count(*) FROM up WHERE id <> 0");
+  // The bound keeps a damaged store whose parents loop from looping here too.
+  if (!s.Int(1, id).Int(2, static_cast<int64_t>(kMaxKeyDepth)).Step()) return 0;
+  return static_cast<size_t>(s.ColInt(0));
+}
+
 KeyId Store::AddChild(KeyId parent, std::u16string_view name, std::u16string_view cls) {
   uint64_t now = NowFileTime();
   Stmt(*this, "INSERT INTO keys(parent, name, fold, class, written, fixed) VALUES(?, ?, ?, ?, ?, 0)")

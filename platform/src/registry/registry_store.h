@@ -29,6 +29,8 @@ enum class Hive { kLocalMachine, kUsers, kCurrentUser, kClassesRoot };
 
 inline constexpr size_t kMaxKeyNameChars = 255;
 inline constexpr size_t kMaxValueNameChars = 16383;
+// Levels of keys below a hive's root, as Windows allows.
+inline constexpr size_t kMaxKeyDepth = 512;
 
 struct KeyRow {
   KeyId id = 0;
@@ -76,6 +78,8 @@ class Store {
   bool KeyExists(KeyId id);
   std::optional<KeyRow> GetKey(KeyId id);
   std::optional<KeyId> FindChild(KeyId parent, std::u16string_view name);
+  // Levels between the key and its hive's root (0 for a root).
+  size_t Depth(KeyId id);
   KeyId AddChild(KeyId parent, std::u16string_view name, std::u16string_view cls);
   // Subkeys and values are listed in the order they were created.
   std::optional<KeyRow> ChildAt(KeyId parent, uint32_t index);
