@@ -1,12 +1,14 @@
 #include "cli.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
 #include "platform/host/paths.h"
+#include "platform/host/process.h"
 #include "platform/host/registry.h"
 
 namespace kvhost {
@@ -37,6 +39,9 @@ void PrintHelp(std::ostream& out) {
          "global options:\n"
          "  --state DIR   where the registry database and other state live\n"
          "                (default: $XDG_STATE_HOME/kvhost, else ~/.local/state/kvhost)\n"
+         "  --os-version MAJOR.MINOR[.BUILD]\n"
+         "                the Windows version the platform reports (default 10.0.19045;\n"
+         "                5.1 is Windows XP, 6.0 Windows Vista)\n"
          "  --help, -h    this text; COMMAND --help shows one command\n"
          "\n"
          "commands:\n";
@@ -76,6 +81,17 @@ std::vector<const Command*> GroupCommands(const std::string& group) {
   for (const Command& c : Commands())
     if (SplitWords(c.name).front() == group) found.push_back(&c);
   return found;
+}
+
+// "major.minor[.build]": the system version the platform reports, which chooses the
+// plug-in's road (before Windows Vista, or from it on).
+void SetOsVersionText(const std::string& text) {
+  unsigned major = 0, minor = 0, build = 0;
+  char tail = 0;
+  const int n = std::sscanf(text.c_str(), "%u.%u.%u%c", &major, &minor, &build, &tail);
+  if (n < 2 || n > 3 || major > 99 || minor > 99) throw UsageError("not a system version: " + text);
+  if (n == 2) build = major >= 10 ? 19045 : major == 6 ? 6000 + minor * 1000 : major == 5 ? 2195 + minor * 405 : 0;
+  kv::host::SetOsVersion(major, minor, build);
 }
 
 }  // namespace
@@ -208,6 +224,17 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
         }
         if (dir.empty()) throw UsageError("option --state needs a directory");
         ctx.state_dir = std::filesystem::absolute(dir).lexically_normal().string();
+        continue;
+      }
+      if (a == "--os-version" || a.rfind("--os-version=", 0) == 0) {
+        std::string version;
+        if (a == "--os-version") {
+          if (i + 1 >= args.size()) throw UsageError("option --os-version needs a version such as 5.1 or 6.0");
+          version = args[++i];
+        } else {
+          version = a.substr(13);
+        }
+        SetOsVersionText(version);
         continue;
       }
       if (a.rfind("-", 0) == 0) throw UsageError("unknown option " + a);

@@ -6,6 +6,7 @@
 
 #include "platform/devmode.h"
 #include "platform/host/paths.h"
+#include "platform/host/propsheet.h"
 #include "platform/host/spooler.h"
 #include "platform/lasterror.h"
 #include "platform/registry.h"
@@ -151,6 +152,44 @@ std::string StoreDefaultDevmode(const std::u16string& name) {
   return why;
 }
 
+// Sheets that the driver opens while it installs the printer are the unattended set-up's:
+// they are applied as they stand.
+class UnattendedSheets {
+ public:
+  UnattendedSheets() {
+    kv::host::SetSheetScriptHandler([](HWND, const std::u16string&) -> kv::host::SheetScript {
+      return [](HWND sheet) { kv::host::PressSheetButton(sheet, PSBTN_OK); };
+    });
+  }
+  ~UnattendedSheets() { kv::host::SetSheetScriptHandler(nullptr); }
+  UnattendedSheets(const UnattendedSheets&) = delete;
+  UnattendedSheets& operator=(const UnattendedSheets&) = delete;
+};
+
+// AddPrinterW, as an installer adds a printer: the driver's installation events run.
+bool AddPrinterWithEvents(const std::u16string& name, const std::u16string& driver, const std::u16string& port,
+                          std::string* error) {
+  std::u16string n = name, d = driver, p = port;
+  PRINTER_INFO_2W info{};
+  info.pPrinterName = n.data();
+  info.pDriverName = d.data();
+  info.pPortName = p.data();
+  UnattendedSheets sheets;
+  HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  if (!h) {
+    *error = "the spooler refused it (error " + std::to_string(GetLastError()) + ")";
+    return false;
+  }
+  ClosePrinter(h);
+  return true;
+}
+
+bool HasDefaultDevmode(const std::u16string& name) {
+  OpenedPrinter printer(Utf8(name));
+  std::vector<uint8_t> record = PrinterRecord(printer.get(), 2);
+  return !record.empty() && reinterpret_cast<const PRINTER_INFO_2W*>(record.data())->pDevMode != nullptr;
+}
+
 int RunPrinterAdd(Context& ctx, const std::vector<std::string>& args) {
   ParsedArgs parsed = ParseArgs(args, {"driver", "port", "modules"});
   if (parsed.positional.empty()) throw UsageError("missing NAME");
@@ -180,15 +219,13 @@ int RunPrinterAdd(Context& ctx, const std::vector<std::string>& args) {
     backup.Restore();
   };
 
-  kv::host::PrinterSpec printer;
-  printer.name = name;
-  printer.driver = spec.name;
-  if (const std::string* port = parsed.Find("port")) printer.port = ToUtf16(*port);
-  if (!kv::host::AddPrinter(printer, &error)) {
+  std::u16string port = u"LPT1:";
+  if (const std::string* given = parsed.Find("port")) port = ToUtf16(*given);
+  if (!AddPrinterWithEvents(name, spec.name, port, &error)) {
     undoDriver();
     throw CommandError("cannot add the printer: " + error);
   }
-  std::string why = StoreDefaultDevmode(name);
+  std::string why = HasDefaultDevmode(name) ? std::string() : StoreDefaultDevmode(name);
   if (!why.empty()) {
     kv::host::RemovePrinter(name);
     undoDriver();
@@ -335,15 +372,65 @@ int RunPrinterRemove(Context& ctx, const std::vector<std::string>& args) {
   if (parsed.positional.empty()) throw UsageError("missing NAME");
   if (parsed.positional.size() > 1) throw UsageError("unexpected argument '" + parsed.positional[1] + "'");
   ctx.UseState();
-  if (!kv::host::RemovePrinter(ToUtf16(parsed.positional[0])))
-    throw CommandError("no printer '" + parsed.positional[0] + "'");
+  {
+    OpenedPrinter printer(parsed.positional[0], PRINTER_ALL_ACCESS);
+    if (!DeletePrinter(printer.get()))
+      throw CommandError("cannot remove '" + parsed.positional[0] + "' (error " + std::to_string(GetLastError()) + ")");
+  }
   *ctx.out << "removed printer " << parsed.positional[0] << "\n";
+  return 0;
+}
+
+// The printer's driver installed again (from DIR, else from its own files): the spooler
+// upgrades every printer of the driver.
+int RunPrinterUpgrade(Context& ctx, const std::vector<std::string>& args) {
+  ParsedArgs parsed = ParseArgs(args, {"driver", "modules"});
+  if (parsed.positional.size() != 1) throw UsageError(parsed.positional.empty() ? "missing NAME" : "unexpected argument");
+  ctx.UseState();
+  std::u16string driverName;
+  {
+    OpenedPrinter printer(parsed.positional[0]);
+    std::vector<uint8_t> record = PrinterRecord(printer.get(), 2);
+    if (record.empty()) throw CommandError("the spooler answers nothing for '" + parsed.positional[0] + "'");
+    driverName = reinterpret_cast<const PRINTER_INFO_2W*>(record.data())->pDriverName;
+  }
+  std::string error;
+  UnattendedSheets sheets;
+  if (const std::string* dir = parsed.Find("driver")) {
+    fs::path from = fs::absolute(*dir);
+    fs::path modules = parsed.Has("modules") ? fs::absolute(*parsed.Find("modules")) : fs::path(KV_BUILD_MODULE_DIR);
+    kv::host::DriverSpec spec;
+    if (!kv::host::ReadDriverManifest(from.string(), spec, &error)) throw CommandError(error);
+    if (!SameName(spec.name, driverName)) throw CommandError("the folder holds another driver: " + Utf8(spec.name));
+    Staging staging(ctx.state_dir);
+    StageDriver(from, modules, spec, staging.files());
+    DriverDirectoryBackup backup(staging.files(), staging.saved());
+    if (!kv::host::AddDriver(spec, staging.files().string(), &error)) {
+      backup.Restore();
+      throw CommandError("cannot install the driver: " + error);
+    }
+  } else {
+    kv::host::PrinterDriverFiles files;
+    if (!kv::host::FindPrinterDriver(ToUtf16(parsed.positional[0]), files)) throw CommandError("the driver is unknown");
+    kv::host::DriverSpec spec;
+    auto fileName = [](const std::u16string& path) { return path.substr(path.find_last_of(u'\\') + 1); };
+    spec.name = files.driver_name;
+    spec.driver_file = fileName(files.driver_path);
+    spec.config_file = fileName(files.config_file);
+    spec.data_file = fileName(files.data_file);
+    if (!files.help_file.empty()) spec.help_file = fileName(files.help_file);
+    for (const auto& f : files.dependent_files) spec.dependent_files.push_back(fileName(f));
+    if (!kv::host::AddDriver(spec, "", &error)) throw CommandError("cannot install the driver: " + error);
+  }
+  *ctx.out << "upgraded printer " << parsed.positional[0] << " (driver " << Utf8(driverName) << ")\n";
   return 0;
 }
 
 KV_HOST_COMMAND("printer add", "NAME --driver DIR [--port PORT] [--modules DIR]",
                 "installs the driver of a folder (with the built modules it names) and adds a printer of it",
                 RunPrinterAdd);
+KV_HOST_COMMAND("printer upgrade", "NAME [--driver DIR] [--modules DIR]",
+                "installs the printer's driver again, and the spooler upgrades its printers", RunPrinterUpgrade);
 KV_HOST_COMMAND("printer list", "", "the printers, as JSON", RunPrinterList);
 KV_HOST_COMMAND("printer show", "NAME", "a printer, its driver and its printer data, as JSON", RunPrinterShow);
 KV_HOST_COMMAND("printer remove", "NAME", "removes a printer with its printer data and jobs", RunPrinterRemove);

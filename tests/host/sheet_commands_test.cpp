@@ -107,9 +107,7 @@ TEST_F(SheetCommandsTest, TheSheetOpensOnItsFirstTabOnceInstalledThenWhereTheLas
     ASSERT_FALSE(j["snapshots"].empty());
     EXPECT_EQ(step.opened, CurrentTab(j["snapshots"][0]));
   };
-  // While the installation runs no tab is the start tab: the core driver's tree opens.
-  check({"installation running", {"tab", "Finishing", "ok"}, "Advanced"});
-  SetPrinterData("\"InstallationComplete\"=dword:00000000\n\"CombinedMediaStatus\"=dword:00000000\n");
+  // The sample printer's installation has completed when it is first used.
   const Step installed[] = {
       {"first sheet once installed", {"tab", "Finishing", "ok"}, "Printing Shortcuts"},
       {"left on Finishing", {"tab", "Paper/Quality", "ok"}, "Finishing"},
@@ -149,6 +147,7 @@ TEST_F(SheetCommandsTest, TheRollListsOfTheDeviceTreeShowTheModelsTexts) {
 TEST_F(SheetCommandsTest, AScriptFileDrivesTheSheetAndCancelKeepsTheSettings) {
   const std::string script = Script(
       "# quoted words, comments and line ends\n"
+      "tab Advanced\n"
       "set \"Print Quality\" \"300 dpi\"   # a change that is not kept\n"
       "dump\n"
       "cancel\n");
@@ -171,7 +170,7 @@ TEST_F(SheetCommandsTest, WrongActionsAreUsageErrorsAndAFailingOneEndsTheCommand
   const Case cases[] = {
       {{"prefs", "tab"}, 2, "'tab' needs 1 word"},
       {{"prefs", "answer-dialog", "ok"}, 2, "without its 'end'"},
-      {{"prefs", "set", "Print Quality", "9600 dpi", "ok"}, 1, "set Print Quality: '9600 dpi' cannot be set there"},
+      {{"prefs", "tab", "Advanced", "set", "Print Quality", "9600 dpi", "ok"}, 1, "set Print Quality: '9600 dpi' cannot be set there"},
       {{"prefs", "tab", "Nowhere"}, 1, "tab Nowhere: no such tab"},
       {{"prefs", "answer-box", "maybe"}, 1, "not an answer of a message box"},
       // Numbers past an int name nothing; they are no internal error.

@@ -320,6 +320,17 @@ static_assert(sizeof(PRINTPROCESSOR_CAPS_1) == 16, "PRINTPROCESSOR_CAPS_1 layout
 // refused administer rights with ERROR_ACCESS_DENIED.
 KV_EXTERN_C KV_API BOOL WINAPI OpenPrinterW(LPCWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW pDefault);
 KV_EXTERN_C KV_API BOOL WINAPI ClosePrinter(HANDLE hPrinter);
+// A local printer from a PRINTER_INFO_2W (Level 2) with its driver, port, print processor
+// and data type (WinPrint and RAW when not given); the driver's DrvPrinterEvent is called
+// with PRINTER_EVENT_INITIALIZE before the handle (full access) is answered.
+KV_EXTERN_C KV_API HANDLE WINAPI AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter);
+// The driver hears PRINTER_EVENT_DELETE, then the printer, its data and jobs go; the
+// handle stays to be closed.
+KV_EXTERN_C KV_API BOOL WINAPI DeletePrinter(HANDLE hPrinter);
+// A connection to "\\server\name" of a printer the server publishes; the driver hears
+// PRINTER_EVENT_ADD_CONNECTION. Deleting it says PRINTER_EVENT_DELETE_CONNECTION first.
+KV_EXTERN_C KV_API BOOL WINAPI AddPrinterConnectionW(LPWSTR pName);
+KV_EXTERN_C KV_API BOOL WINAPI DeletePrinterConnectionW(LPWSTR pName);
 // Levels 1, 2, 4, 8 and 9.
 KV_EXTERN_C KV_API BOOL WINAPI GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf,
                                            LPDWORD pcbNeeded);

@@ -7,6 +7,7 @@
 #include "platform/host/paths.h"
 #include "platform/host/registry.h"
 #include "platform/host/spooler.h"
+#include "platform/winspool_driver.h"
 #include "spooler_internal.h"
 
 namespace kv::host {
@@ -87,9 +88,14 @@ bool ReadDriverManifest(const std::string& host_dir, DriverSpec& spec, std::stri
       section = Trim(line.substr(1, line.size() - 2));
       continue;
     }
-    if (!SameNoCase(section, "Driver")) continue;
+    const bool registry = SameNoCase(section, "Registry");
+    if (!registry && !SameNoCase(section, "Driver")) continue;
     const size_t eq = line.find('=');
     if (eq == std::string::npos) return Fail(error, path + ":" + std::to_string(number) + ": expected name=value");
+    if (registry) {
+      spec.registry_values.emplace_back(FromUtf8(Trim(line.substr(0, eq))), FromUtf8(Trim(line.substr(eq + 1))));
+      continue;
+    }
     const std::string key = Trim(line.substr(0, eq));
     const std::u16string value = FromUtf8(Trim(line.substr(eq + 1)));
     if (SameNoCase(key, "Name")) spec.name = value;
@@ -99,6 +105,7 @@ bool ReadDriverManifest(const std::string& host_dir, DriverSpec& spec, std::stri
     else if (SameNoCase(key, "HelpFile")) spec.help_file = value;
     else if (SameNoCase(key, "Monitor")) spec.monitor = value;
     else if (SameNoCase(key, "DefaultDataType")) spec.default_datatype = value;
+    else if (SameNoCase(key, "PrintProcessor")) spec.print_processor = value;
     else if (SameNoCase(key, "DependentFiles")) {
       std::stringstream list(ToUtf8(value));
       std::string item;
@@ -126,6 +133,8 @@ bool AddDriver(const DriverSpec& spec, const std::string& host_dir, std::string*
       if (!FindEntry(host_dir, ToUtf8(f), found)) return Fail(error, ToUtf8(f) + " is not in " + host_dir);
     if (!CopyFolderFiles(host_dir, error)) return false;
   }
+  DriverRecord previous;
+  const bool replacing = ReadDriver(spec.name, previous);
   RegistryTransaction tx;
   Key drivers;
   if (CreateKey(HKEY_LOCAL_MACHINE, kDriversKey, drivers) != ERROR_SUCCESS) return Fail(error, "registry failure");
@@ -137,7 +146,24 @@ bool AddDriver(const DriverSpec& spec, const std::string& host_dir, std::string*
             WriteString(k, u"Data File", spec.data_file) | WriteString(k, u"Help File", spec.help_file) |
             WriteMultiString(k, u"Dependent Files", spec.dependent_files) | WriteString(k, u"Monitor", spec.monitor) |
             WriteString(k, u"Datatype", spec.default_datatype) | WriteDword(k, u"Version", 3);
+  for (const auto& [name, value] : spec.registry_values) rc |= WriteString(k, name, value);
   if (rc != ERROR_SUCCESS || !tx.Commit()) return Fail(error, "registry failure");
+  if (!spec.print_processor.empty()) {
+    PrintProcessorSpec processor;
+    const size_t dot = spec.print_processor.rfind(u'.');
+    processor.name = spec.print_processor.substr(0, dot);
+    processor.dll = spec.print_processor;
+    processor.datatypes = {u"RAW", u"NT EMF 1.008"};
+    if (!AddPrintProcessor(processor, error)) return false;
+  }
+  DriverRecord installed;
+  if (ReadDriver(spec.name, installed)) {
+    // A replaced driver upgrades its printers; a new one is initialised.
+    if (replacing)
+      UpgradePrintersOf(installed);
+    else
+      SendDriverEvent(installed, DRIVER_EVENT_INITIALIZE);
+  }
   return true;
 }
 
@@ -155,6 +181,7 @@ bool RemoveDriver(const std::u16string& name) {
     PrinterSettings s;
     if (ReadPrinterSettings(p, s) && EqualNoCase(s.driver, d.name)) return false;  // still in use
   }
+  SendDriverEvent(d, DRIVER_EVENT_DELETE);
   Key drivers;
   return OpenKey(HKEY_LOCAL_MACHINE, kDriversKey, KEY_ALL_ACCESS, drivers) == ERROR_SUCCESS &&
          RegDeleteTreeW(drivers.get(), d.name.c_str()) == ERROR_SUCCESS;

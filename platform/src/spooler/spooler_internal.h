@@ -153,6 +153,14 @@ bool ReadProcessor(const std::u16string& name, ProcessorRecord& out);
 std::vector<ProcessorRecord> AllProcessors();
 bool ProcessorHasDatatype(const ProcessorRecord& p, const std::u16string& datatype);
 
+// ---- The driver's events ----------------------------------------------------------------------
+// DrvPrinterEvent of the printer's driver; TRUE also when the driver has no such entry.
+BOOL SendPrinterEvent(const std::u16string& full_name, INT event);
+// DrvDriverEvent (level 3) of an installed or removed driver.
+void SendDriverEvent(const DriverRecord& driver, DWORD event);
+// DrvUpgradePrinter (level 2) for each printer of a replaced driver.
+void UpgradePrintersOf(const DriverRecord& driver);
+
 // ---- Handles -----------------------------------------------------------------------------------
 struct JobInProgress;
 

@@ -33,6 +33,11 @@ struct DriverSpec {
   std::vector<std::u16string> dependent_files;
   std::u16string monitor;
   std::u16string default_datatype = u"RAW";
+  // The driver's print processor module, installed with it under its name without the
+  // extension (data types RAW and NT EMF 1.008); none when empty.
+  std::u16string print_processor;
+  // Values written into the driver's registry key (as its setup file's AddReg does).
+  std::vector<std::pair<std::u16string, std::u16string>> registry_values;
 };
 
 // A driver folder describes itself in the text file "driver.ini" (UTF-8):
@@ -45,6 +50,9 @@ struct DriverSpec {
 //   DependentFiles=KVDRVUI.DLL,KVDLGLIB.DLL
 //   Monitor=
 //   DefaultDataType=RAW
+//   PrintProcessor=KVPRPROC.DLL
+//   [Registry]
+//   DEMFileName=kvext.xml        (REG_SZ values of the driver's key)
 // Lines starting with ';' are comments; names are case-insensitive.
 bool ReadDriverManifest(const std::string& host_dir, DriverSpec& spec, std::string* error = nullptr);
 
@@ -104,6 +112,13 @@ struct PrinterDriverFiles {
   std::vector<std::u16string> dependent_files;
 };
 bool FindPrinterDriver(const std::u16string& printer_name, PrinterDriverFiles& out);
+
+// A printer of another server that AddPrinterConnectionW("\\server\name") may connect
+// to, with the driver (installed here) that the connection uses.
+bool PublishRemotePrinter(const std::u16string& server, const std::u16string& name, const std::u16string& driver,
+                          const std::u16string& port = u"LPT1:");
+// The connection's cached copy was refreshed: its driver hears PRINTER_EVENT_CACHE_REFRESH.
+bool RefreshPrinterCache(const std::u16string& full_name);
 
 // "C:\Windows\System32\spool\drivers\x64\3" and "C:\Windows\System32\spool\PRINTERS".
 std::u16string DriverDirectory();
