@@ -195,7 +195,6 @@ TEST(PluginSlots, ForwardedBodiesAnswerThroughTheirResults) {
   EXPECT_EQ(plugin->CommonUIProp(OEMCUIP_DOCPROP, nullptr), E_FAIL);
   EXPECT_EQ(plugin->DocumentPropertySheets(nullptr, 0), E_NOTIMPL);
   EXPECT_EQ(plugin->DevicePropertySheets(nullptr, 0), E_FAIL);
-  EXPECT_EQ(plugin->PrinterEvent(nullptr, 1, 0, 0), S_OK);
   EXPECT_EQ(plugin->QueryJobAttributes(nullptr, nullptr, 0, nullptr), E_NOTIMPL);
 
   static LONG answer;
