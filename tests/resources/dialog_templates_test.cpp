@@ -212,7 +212,7 @@ TEST_P(DialogTemplatesTest, HasItsSizeShapeAndControls) {
 
 TEST_P(DialogTemplatesTest, TheTwinHasTheSameControlsOfTheSameKinds) {
   const TemplateCase& c = GetParam();
-  if (!c.rtl_id) return;  // nothing to compare
+  if (!c.rtl_id) GTEST_SKIP() << "no right-to-left twin to compare";
   const auto ltr = kvtest::LoadDialogTemplate(module_, c.id);
   const auto rtl = kvtest::LoadDialogTemplate(module_, c.rtl_id);
   ASSERT_TRUE(ltr && rtl);
