@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "platform/host/clock.h"
@@ -139,12 +140,17 @@ TEST_F(ManualClockTest, PollsAndInfiniteWaitsAreNotTimedWaiters) {
 
 TEST_F(ManualClockTest, AWaitBlockedWhenTheRealClockReturnsKeepsItsRemainingTime) {
   DWORD result = 0;
-  std::thread waiter([&] { result = WaitForSingleObject(event_, 40); });
+  std::thread waiter([&] { result = WaitForSingleObject(event_, 400); });
   ASSERT_TRUE(kv::host::WaitForTimedWaiters(1, kLimit));
-  kv::host::AdvanceClock(30);
-  kv::host::UseRealClock();  // about 10 ms of real time are left
+  kv::host::AdvanceClock(300);
+  const auto switched = std::chrono::steady_clock::now();
+  kv::host::UseRealClock();  // 100 ms of real time are left
   waiter.join();
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - switched);
   EXPECT_EQ(result, WAIT_TIMEOUT);
+  // Neither at once nor the whole timeout again.
+  EXPECT_GE(waited.count(), 100);
+  EXPECT_LT(waited.count(), 400);
 }
 
 TEST(RealClockTest, TicksAndTimeOfDayFollowTheHost) {
