@@ -44,7 +44,7 @@ std::unique_ptr<kv::printcore::PrinterDescription> PrinterDescriptionOf(HANDLE p
   if (dataFile == nullptr) return nullptr;
   try {
     return std::make_unique<kv::printcore::PrinterDescription>(
-        kv::printcore::ParseGpdFile(kv::host::ToHostPath(dataFile)));
+        kv::printcore::ParseGpdDataFile(dataFile));
   } catch (const kv::printcore::GpdError&) {
     return nullptr;
   }

@@ -36,8 +36,12 @@ std::shared_ptr<CoreDriver> CoreDriver::Create(PrinterDescription description) {
   return std::shared_ptr<CoreDriver>(new CoreDriver(std::move(description)));
 }
 
+std::shared_ptr<CoreDriver> CoreDriver::LoadDataFile(std::u16string_view dataFile) {
+  return Create(ParseGpdDataFile(dataFile));
+}
+
 std::shared_ptr<CoreDriver> CoreDriver::Load(const std::filesystem::path& descriptionFile) {
-  return Create(ParseGpdFile(descriptionFile));
+  return LoadDataFile(descriptionFile.u16string());
 }
 
 POEMUIOBJ CoreDriver::uiObject() { return host_->uiObject(); }

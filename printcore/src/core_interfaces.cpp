@@ -1,11 +1,13 @@
 // IPrintOemDriverUI and IPrintCoreHelper of the core driver, over the settings of the most
 // recently opened option tree, or the driver's own settings when no tree is open.
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <deque>
 #include <map>
 
-#include "platform/host/xml.h"
+#include "platform/com.h"
+#include "platform/msxml.h"
 #include "platform/lasterror.h"
 #include "printcore/core_driver.h"
 #include "printcore/driver_devmode.h"
@@ -226,10 +228,22 @@ class CoreHelper final : public ComObject<IPrintCoreHelper> {
     return S_OK;
   }
 
-  // Only the XML classes are served, whatever the class context asks for.
+  // Only the XML classes are served, in process whatever the class context asks for. The
+  // plug-in may call from a thread that never joined COM, so the call joins the
+  // multithreaded apartment for its length when the thread has none.
   HRESULT STDMETHODCALLTYPE CreateInstanceOfMSXMLObject(REFCLSID clsid, LPUNKNOWN outer, DWORD, REFIID riid,
                                                         LPVOID* ppv) override {
-    return host::CreateXmlObject(clsid, outer, riid, ppv);
+    if (ppv == nullptr) return E_POINTER;
+    *ppv = nullptr;
+    static const CLSID* const kXmlClasses[] = {&CLSID_DOMDocument,         &CLSID_DOMDocument30,
+                                               &CLSID_DOMDocument40,       &CLSID_DOMDocument60,
+                                               &CLSID_MXNamespaceManager40, &CLSID_MXNamespaceManager60};
+    if (std::none_of(std::begin(kXmlClasses), std::end(kXmlClasses), [&](const CLSID* c) { return *c == clsid; }))
+      return CLASS_E_CLASSNOTAVAILABLE;
+    const HRESULT joined = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    const HRESULT hr = CoCreateInstance(clsid, outer, CLSCTX_INPROC_SERVER, riid, ppv);
+    if (SUCCEEDED(joined)) CoUninitialize();
+    return hr;
   }
 
  private:

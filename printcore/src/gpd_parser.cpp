@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 
+#include "driver_files.h"
+#include "narrow_text.h"
 #include "platform/codepage.h"
 #include "platform/compstui.h"
 
@@ -49,7 +49,7 @@ struct Token {
 
 struct Source {
   std::string name;  // file name for messages
-  std::filesystem::path dir;
+  std::u16string dir;  // the folder its includes are looked up in, without a final separator
   std::vector<Token> tokens;
 };
 
@@ -469,29 +469,18 @@ class Reader {
         fileName.find_first_of("/\\:") != std::string::npos)
       Fail(kw.line, "*Include: '" + fileName + "' must name a file of the same directory");
     if (src_->dir.empty()) Fail(kw.line, "*Include: '" + fileName + "' cannot be resolved here");
-    std::filesystem::path path = src_->dir / fileName;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-      // Windows names are not case-sensitive: find the file under another case.
-      path.clear();
-      for (const auto& entry : std::filesystem::directory_iterator(src_->dir, ec)) {
-        if (KeywordEquals(entry.path().filename().string(), fileName) && entry.is_regular_file(ec)) {
-          path = entry.path();
-          break;
-        }
-      }
-      if (path.empty()) Fail(kw.line, "*Include: file '" + fileName + "' not found");
-    }
-    std::string key = Lower(path.filename().string());
+    std::u16string path;
+    if (!FindDriverFile(src_->dir, Widen(fileName, codePage_), path))
+      Fail(kw.line, "*Include: file '" + fileName + "' not found");
+    const std::string foundName = Narrow(std::u16string_view(path).substr(src_->dir.size() + 1));
+    std::string key = Lower(foundName);
     if (std::find(stack_.begin(), stack_.end(), key) != stack_.end())
       Fail(kw.line, "*Include: '" + fileName + "' includes itself");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail(kw.line, "*Include: file '" + fileName + "' cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string text;
+    if (!ReadDriverFile(path, text)) Fail(kw.line, "*Include: file '" + fileName + "' cannot be read");
 
-    Source inner{path.filename().string(), src_->dir, {}};
-    inner.tokens = Tokenize(ss.str(), inner.name);
+    Source inner{foundName, src_->dir, {}};
+    inner.tokens = Tokenize(text, inner.name);
     Source* outer = src_;
     size_t outerPos = pos_;
     ReadSource(inner, depth + 1);
@@ -838,22 +827,29 @@ class Resolver {
 
 PrinterDescription Finish(RawDescription& raw) { return Resolver(raw).Run(); }
 
-}  // namespace
-
-PrinterDescription ParseGpdText(const std::string& text, const std::string& name,
-                                const std::filesystem::path& includeDir) {
+PrinterDescription ParseText(const std::string& text, const std::string& name, std::u16string includeDir) {
   RawDescription raw;
-  Source src{name, includeDir, Tokenize(text, name)};
+  Source src{name, std::move(includeDir), Tokenize(text, name)};
   Reader(raw).ReadSource(src, 0);
   return Finish(raw);
 }
 
-PrinterDescription ParseGpdFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw GpdError(file.filename().string(), 0, "cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseGpdText(ss.str(), file.filename().string(), file.parent_path());
+}  // namespace
+
+PrinterDescription ParseGpdText(const std::string& text, const std::string& name,
+                                const std::filesystem::path& includeDir) {
+  return ParseText(text, name, includeDir.u16string());
+}
+
+PrinterDescription ParseGpdFile(const std::filesystem::path& file) { return ParseGpdDataFile(file.u16string()); }
+
+PrinterDescription ParseGpdDataFile(std::u16string_view file) {
+  const size_t slash = file.find_last_of(u"\\/");
+  const std::u16string_view dir = slash == std::u16string_view::npos ? std::u16string_view(u".") : file.substr(0, slash);
+  const std::string name = Narrow(slash == std::u16string_view::npos ? file : file.substr(slash + 1));
+  std::string text;
+  if (!ReadDriverFile(file, text)) throw GpdError(name, 0, "cannot be read");
+  return ParseText(text, name, std::u16string(dir));
 }
 
 }  // namespace kv::printcore

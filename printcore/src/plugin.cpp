@@ -1,14 +1,12 @@
 #include "printcore/plugin.h"
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/codepage.h"
-#include "platform/host/paths.h"
 #include "platform/lasterror.h"
 #include "platform/modules.h"
 #include "printcore/core_driver.h"
+#include "driver_files.h"
 #include "narrow_text.h"
 
 namespace kv::printcore {
@@ -159,11 +157,9 @@ std::vector<std::u16string> PluginFilesFromIni(const std::u16string& configFile,
   std::u16string dir = Folder(configFile);
   for (const std::u16string& dep : dependentFiles) {
     if (!EndsWithIni(dep)) continue;
-    std::ifstream in(host::ToHostPath(dep), std::ios::binary);
-    if (!in) continue;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::u16string text = DecodeText(ss.str());
+    std::string bytes;
+    if (!ReadDriverFile(dep, bytes)) continue;
+    std::u16string text = DecodeText(bytes);
     // OEMConfigFile<n> values of [OEMFiles], in the order of n.
     std::vector<std::pair<int, std::u16string>> found;
     bool inSection = false;

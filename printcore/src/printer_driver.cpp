@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/host/paths.h"
 #include "platform/lasterror.h"
 #include "platform/registry.h"
 #include "platform/winspool.h"
@@ -83,7 +82,7 @@ std::unique_ptr<PrinterDriver> PrinterDriver::Create(HANDLE printer, const std::
   d->printer_ = printer;
   d->printerName_ = printerName;
   try {
-    d->core_ = CoreDriver::Load(host::ToHostPath(files.dataFile));
+    d->core_ = CoreDriver::LoadDataFile(files.dataFile);
   } catch (const GpdError& e) {
     if (error != nullptr) *error = std::string("the printer description cannot be read: ") + e.what();
     return nullptr;

@@ -10,7 +10,7 @@
 
 #include "platform/host/clock.h"
 #include "platform/host/kobject.h"
-#include "platform/host/threading.h"
+#include "threads/threading.h"
 #include "platform/lasterror.h"
 #include "platform/threads.h"
 

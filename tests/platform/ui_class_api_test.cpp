@@ -1,7 +1,7 @@
 // The window manager's interface for controls: system classes, per-window state,
 // notifications and the seams for device contexts and dialog fonts.
-#include "../../platform/src/ui/dialog_template.h"
-#include "../../platform/src/ui/window_core.h"
+#include "ui/dialog_template.h"
+#include "ui/window_core.h"
 #include "tests/platform/ui_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "utf_convert.h"
+#include "base/utf_convert.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include "compstui_internal.h"
 #include "platform/lasterror.h"
 #include "platform/modules.h"
-#include "../propsheet/propsheet_internal.h"
+#include "propsheet/propsheet_internal.h"
 
 namespace kv::cpsui {
 namespace {

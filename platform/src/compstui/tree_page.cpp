@@ -4,7 +4,7 @@
 #include <functional>
 #include <mutex>
 
-#include "../ui/window_core.h"
+#include "ui/window_core.h"
 #include "compstui_internal.h"
 #include "platform/host/propsheet.h"
 #include "platform/resources.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "../ui/window_core.h"
+#include "ui/window_core.h"
 #include "platform/commctrl.h"
 #include "platform/host/ui_user.h"
 

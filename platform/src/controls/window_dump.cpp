@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../base/utf_convert.h"
+#include "base/utf_convert.h"
 #include "controls_internal.h"
 #include "platform/host/ui.h"
 

@@ -2,7 +2,7 @@
 #include <mutex>
 #include <string>
 
-#include "../paths/path_text.h"
+#include "paths/path_text.h"
 #include "platform/codepage.h"
 #include "platform/debugapi.h"
 #include "platform/host/debug_output.h"

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "../paths/path_text.h"
+#include "paths/path_text.h"
 #include "file_internal.h"
 #include "platform/host/paths.h"
 #include "platform/procinfo.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/fileapi.h"
-#include "platform/host/kobject.h"
+#include "threads/kobject.h"
 
 namespace kv::files {
 

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "../paths/path_text.h"
+#include "paths/path_text.h"
 #include "file_internal.h"
 #include "platform/lasterror.h"
 

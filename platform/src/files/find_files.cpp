@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../paths/path_text.h"
+#include "paths/path_text.h"
 #include "file_internal.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"

@@ -1,7 +1,7 @@
 // LoadLibrary, GetProcAddress, FreeLibrary, module handles and file names.
 #include <cstring>
 
-#include "../paths/path_text.h"
+#include "paths/path_text.h"
 #include "module_table.h"
 #include "platform/host/process.h"
 #include "platform/lasterror.h"

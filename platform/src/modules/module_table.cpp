@@ -4,15 +4,15 @@
 #include <link.h>
 #include <sys/stat.h>
 
-#include "../paths/host_resolve.h"
-#include "../paths/path_text.h"
-#include "../paths/windows_path.h"
+#include "paths/host_resolve.h"
+#include "paths/path_text.h"
+#include "paths/windows_path.h"
 #include "elf_resources.h"
 #include "platform/codepage.h"
 #include "platform/host/modules.h"
 #include "platform/host/paths.h"
 #include "platform/host/process.h"
-#include "platform/host/threading.h"
+#include "threads/threading.h"
 
 namespace kv::modules {
 namespace {

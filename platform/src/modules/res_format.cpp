@@ -3,7 +3,7 @@
 #include <cstring>
 #include <map>
 
-#include "../paths/path_text.h"
+#include "paths/path_text.h"
 
 namespace kv::modules {
 namespace {

@@ -7,7 +7,7 @@
 // aligned relative to the start of the block.
 #include <cstring>
 
-#include "../paths/path_text.h"
+#include "paths/path_text.h"
 #include "module_table.h"
 #include "platform/host/modules.h"
 #include "platform/lasterror.h"

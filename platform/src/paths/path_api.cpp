@@ -1,11 +1,11 @@
 // GetFullPathNameW, the current directory and the Windows directories.
 #include <cstring>
 
-#include "path_text.h"
+#include "paths/path_text.h"
 #include "platform/host/paths.h"
 #include "platform/lasterror.h"
 #include "platform/paths.h"
-#include "windows_path.h"
+#include "paths/windows_path.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <mutex>
 
-#include "host_resolve.h"
-#include "path_text.h"
+#include "paths/host_resolve.h"
+#include "paths/path_text.h"
 #include "platform/host/paths.h"
-#include "windows_path.h"
+#include "paths/windows_path.h"
 
 namespace kv::host {
 namespace {

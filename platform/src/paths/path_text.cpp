@@ -1,6 +1,6 @@
-#include "path_text.h"
+#include "paths/path_text.h"
 
-#include "../base/utf_convert.h"
+#include "base/utf_convert.h"
 
 namespace kv::paths {
 

@@ -1,9 +1,9 @@
-#include "windows_path.h"
+#include "paths/windows_path.h"
 
 #include <filesystem>
 #include <mutex>
 
-#include "path_text.h"
+#include "paths/path_text.h"
 
 namespace kv::paths {
 namespace {

@@ -1,7 +1,7 @@
 // The host's hands on property sheets: what a sheet holds, and a user's clicks on it.
-#include "../ui/ui_internal.h"
+#include "ui/ui_internal.h"
 #include "platform/host/ui.h"
-#include "propsheet_internal.h"
+#include "propsheet/propsheet_internal.h"
 
 namespace kv::host {
 

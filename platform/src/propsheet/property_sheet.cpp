@@ -4,11 +4,11 @@
 #include <map>
 #include <mutex>
 
-#include "../ui/ui_internal.h"
+#include "ui/ui_internal.h"
 #include "platform/actctx.h"
 #include "platform/lasterror.h"
 #include "platform/resources.h"
-#include "propsheet_internal.h"
+#include "propsheet/propsheet_internal.h"
 
 namespace kv::psh {
 namespace {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <mutex>
 
-#include "../ui/dialog_template.h"
+#include "ui/dialog_template.h"
 #include "platform/lasterror.h"
 #include "platform/resources.h"
-#include "propsheet_internal.h"
+#include "propsheet/propsheet_internal.h"
 
 namespace kv::psh {
 namespace {

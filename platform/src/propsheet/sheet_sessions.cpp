@@ -2,7 +2,7 @@
 #include <deque>
 #include <mutex>
 
-#include "propsheet_internal.h"
+#include "propsheet/propsheet_internal.h"
 
 namespace kv::psh {
 namespace {

@@ -1,6 +1,6 @@
 #include "registry_text.h"
 
-#include "../base/utf_convert.h"
+#include "base/utf_convert.h"
 #include "registry_names.h"
 
 namespace kv::reg {

@@ -1,5 +1,5 @@
 // Text, registry and packing helpers of the spooler.
-#include "../paths/path_text.h"
+#include "paths/path_text.h"
 #include "platform/lasterror.h"
 #include "platform/procinfo.h"
 #include "spooler_internal.h"

@@ -3,7 +3,7 @@
 // uncontended enter and leave never leave user space.
 #include <atomic>
 
-#include "kernel_internal.h"
+#include "threads/kernel_internal.h"
 #include "platform/threads.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Events: manual-reset and auto-reset, set, reset and pulsed.
 #include <string>
 
-#include "kernel_internal.h"
+#include "threads/kernel_internal.h"
 #include "platform/lasterror.h"
 #include "platform/threads.h"
 

@@ -2,7 +2,8 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "kernel_internal.h"
+#include "platform/host/kobject.h"
+#include "threads/kernel_internal.h"
 #include "platform/lasterror.h"
 #include "platform/threads.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "kernel_internal.h"
+#include "threads/kernel_internal.h"
 #include "platform/lasterror.h"
 
 namespace kv::host {

@@ -1,7 +1,7 @@
 // Semaphores: a count between 0 and a maximum; each satisfied wait takes one.
 #include <string>
 
-#include "kernel_internal.h"
+#include "threads/kernel_internal.h"
 #include "platform/lasterror.h"
 #include "platform/threads.h"
 

@@ -15,8 +15,8 @@
 #include <mutex>
 #include <thread>
 
-#include "kernel_internal.h"
-#include "platform/host/threading.h"
+#include "threads/kernel_internal.h"
+#include "threads/threading.h"
 #include "platform/lasterror.h"
 #include "platform/threads.h"
 

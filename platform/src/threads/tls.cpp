@@ -4,7 +4,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "kernel_internal.h"
+#include "threads/kernel_internal.h"
 #include "platform/lasterror.h"
 #include "platform/threads.h"
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <unordered_set>
 
-#include "kernel_internal.h"
+#include "threads/kernel_internal.h"
 #include "platform/host/clock.h"
 #include "platform/lasterror.h"
 #include "platform/threads.h"

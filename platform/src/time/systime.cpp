@@ -1,6 +1,6 @@
 // System time: the UTC time of day and the conversions between SYSTEMTIME and FILETIME.
 #include "calendar.h"
-#include "../threads/kernel_internal.h"
+#include "threads/kernel_internal.h"
 #include "platform/lasterror.h"
 #include "platform/systime.h"
 

@@ -1,5 +1,5 @@
 // Tick counts and sleeping, both on the platform's clock.
-#include "../threads/kernel_internal.h"
+#include "threads/kernel_internal.h"
 #include "platform/systime.h"
 
 DWORD GetTickCount(void) { return static_cast<DWORD>(kv::host::WaitMachinery::Ticks()); }

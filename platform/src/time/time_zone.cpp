@@ -11,7 +11,7 @@
 #include <string>
 
 #include "calendar.h"
-#include "../threads/kernel_internal.h"
+#include "threads/kernel_internal.h"
 #include "platform/host/clock.h"
 #include "platform/lasterror.h"
 #include "platform/systime.h"

@@ -1,10 +1,10 @@
 // Dialogs from templates, the dialog procedure's defaults and dialog units.
 #include <cstring>
 
-#include "dialog_template.h"
+#include "ui/dialog_template.h"
 #include "platform/lasterror.h"
 #include "platform/resources.h"
-#include "ui_internal.h"
+#include "ui/ui_internal.h"
 
 namespace kv::ui {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/lasterror.h"
-#include "ui_internal.h"
+#include "ui/ui_internal.h"
 
 using namespace kv::ui;
 

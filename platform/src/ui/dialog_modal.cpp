@@ -6,7 +6,7 @@
 #include "platform/host/ui.h"
 #include "platform/lasterror.h"
 #include "platform/resources.h"
-#include "ui_internal.h"
+#include "ui/ui_internal.h"
 
 namespace {
 

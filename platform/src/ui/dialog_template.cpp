@@ -1,5 +1,5 @@
 // Dialog template reader.
-#include "dialog_template.h"
+#include "ui/dialog_template.h"
 
 #include <cstdint>
 #include <cstring>

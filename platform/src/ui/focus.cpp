@@ -1,7 +1,7 @@
 // Keyboard focus, activation and mouse capture.
 #include "platform/lasterror.h"
 #include "platform/threads.h"
-#include "ui_internal.h"
+#include "ui/ui_internal.h"
 
 namespace kv::ui {
 

@@ -4,7 +4,7 @@
 #include "platform/host/modules.h"
 #include "platform/host/ui.h"
 #include "platform/lasterror.h"
-#include "ui_internal.h"
+#include "ui/ui_internal.h"
 
 namespace {
 

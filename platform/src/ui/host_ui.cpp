@@ -2,7 +2,7 @@
 #include "platform/host/ui.h"
 #include "platform/systime.h"
 #include "platform/threads.h"
-#include "ui_internal.h"
+#include "ui/ui_internal.h"
 
 using namespace kv::ui;
 

@@ -5,7 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/host/ui.h"
 #include "platform/lasterror.h"
-#include "ui_internal.h"
+#include "ui/ui_internal.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "platform/lasterror.h"
-#include "ui_internal.h"
+#include "ui/ui_internal.h"
 
 namespace kv::ui {
 

@@ -1,11 +1,11 @@
 // The window table, thread queues and the delivery of messages to window procedures.
-#include "window_core.h"
+#include "ui/window_core.h"
 
 #include <algorithm>
 
 #include "platform/lasterror.h"
 #include "platform/threads.h"
-#include "ui_internal.h"
+#include "ui/ui_internal.h"
 
 namespace kv::ui {
 

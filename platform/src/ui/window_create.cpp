@@ -5,7 +5,7 @@
 
 #include "platform/lasterror.h"
 #include "platform/threads.h"
-#include "ui_internal.h"
+#include "ui/ui_internal.h"
 
 using namespace kv::ui;
 

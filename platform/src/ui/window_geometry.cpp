@@ -1,6 +1,6 @@
 // Window and client rectangles, coordinate mapping and hit testing.
 #include "platform/lasterror.h"
-#include "ui_internal.h"
+#include "ui/ui_internal.h"
 
 namespace kv::ui {
 

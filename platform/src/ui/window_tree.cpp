@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/lasterror.h"
-#include "ui_internal.h"
+#include "ui/ui_internal.h"
 
 using namespace kv::ui;
 

@@ -1,6 +1,6 @@
 #include "xml_strings.h"
 
-#include "../base/utf_convert.h"
+#include "base/utf_convert.h"
 
 #include <cstdint>
 

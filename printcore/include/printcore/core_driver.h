@@ -42,7 +42,10 @@ struct Notification {
 class CoreDriver : public std::enable_shared_from_this<CoreDriver> {
  public:
   static std::shared_ptr<CoreDriver> Create(PrinterDescription description);
-  // Reads the description file (GpdError when malformed).
+  // Reads the printer's data file, a path as the platform's file calls take it (GpdError
+  // when malformed).
+  static std::shared_ptr<CoreDriver> LoadDataFile(std::u16string_view dataFile);
+  // The same for a description at a host path (tests).
   static std::shared_ptr<CoreDriver> Load(const std::filesystem::path& descriptionFile);
   ~CoreDriver();
   CoreDriver(const CoreDriver&) = delete;

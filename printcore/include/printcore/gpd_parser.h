@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "printcore/description.h"
 
@@ -25,8 +26,12 @@ class GpdError : public std::runtime_error {
   std::string message_;
 };
 
-// Reads the description in the file and the files it includes. An *Include names a file of
-// the same directory; a name with a path, a drive or ".." is refused. Throws GpdError.
+// Reads the description in the file and the files it includes, through the platform's
+// file calls: a driver's data file names a Windows path (a host path is taken as it
+// stands). An *Include names a file of the same directory; a name with a path, a drive
+// or ".." is refused. Throws GpdError.
+PrinterDescription ParseGpdDataFile(std::u16string_view file);
+// The same for a host path (tests, kvhost).
 PrinterDescription ParseGpdFile(const std::filesystem::path& file);
 
 // Reads a description held in memory; includes are looked up in includeDir, or refused when
