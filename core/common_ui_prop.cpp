@@ -115,9 +115,9 @@ LONG HandleCommonUIProp(COemUIPlugin* pPlugin, DWORD dwMode, POEMCUIPPARAM pPara
   }
   utility->m_hResourceModule = pPlugin->m_hResourceModule;
   handler->m_Utility.m_hResourceModule = pPlugin->m_hResourceModule;
-  call.converting = g_SheetSeams.IsProcessingVireo(utility) != FALSE;
-  call.convertingDevmode = g_SheetSeams.IsProcessingConvertDevmode(utility) != FALSE;
-  g_SheetSeams.SyncResourceDataFiles(pPlugin);
+  call.converting = pPlugin->Seams().IsProcessingVireo(utility) != FALSE;
+  call.convertingDevmode = pPlugin->Seams().IsProcessingConvertDevmode(utility) != FALSE;
+  pPlugin->Seams().SyncResourceDataFiles(pPlugin);
   CollectPrinterIdentity(pPlugin, pParam->hPrinter);
 
   OIEXT* help = pPlugin->TreeItemHelp();

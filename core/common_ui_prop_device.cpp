@@ -5,7 +5,7 @@
 #include "core/common_ui_prop.h"
 #include "core/common_ui_prop_internal.h"
 #include "core/extension_events.h"
-#include "core/plugin_seams.h"
+#include "core/feature_rule_file.h"
 #include "core/private_devmode.h"
 #include "core/resource_strings.h"
 #include "core/sheet_seams.h"
@@ -56,7 +56,7 @@ LONG SetUpDeviceTree(SetupCall& call, bool bFirstCall) {
   CFeatureUIHandler* handler = call.handler;
   CDriverUtility* u = call.utility;
 
-  g_SheetSeams.UpdateTrayFormTable(handler);
+  call.plugin->Seams().UpdateTrayFormTable(handler);
   if (bFirstCall) {
     plugin->KeepOptionTree(param);
     param->cOEMOptItems = HasSetting(u, param, u"InstalledRolls") ? kDeviceTreeItemCount : 0;
@@ -69,53 +69,53 @@ LONG SetUpDeviceTree(SetupCall& call, bool bFirstCall) {
   if (handler->FindOptionInTable(u"KVPDLType", kPdlTable, static_cast<DWORD>(std::size(kPdlTable)), &pdl))
     handler->m_dwPdl = pdl;
 
-  g_SheetSeams.ApplyItemHelpIndexes(handler, plugin->TreeItemHelp(), OEMCUIP_PRNPROP);
-  g_SheetSeams.HideDeviceTreeFeatures(handler);
-  g_PluginSeams.LoadFeatureRuleFile(plugin);
-  if (!call.converting) g_SheetSeams.ApplyXmlDeviceSettings(handler);
+  call.plugin->Seams().ApplyItemHelpIndexes(handler, plugin->TreeItemHelp(), OEMCUIP_PRNPROP);
+  call.plugin->Seams().HideDeviceTreeFeatures(handler);
+  LoadFeatureRuleFile(plugin);
+  if (!call.converting) call.plugin->Seams().ApplyXmlDeviceSettings(handler);
 
   const LONG installation = InstallationState(param->hPrinter);
-  if (installation == 1 && param->pPrinterName && *param->pPrinterName) g_SheetSeams.RunFirstDeviceQuery(plugin, TRUE);
+  if (installation == 1 && param->pPrinterName && *param->pPrinterName) call.plugin->Seams().RunFirstDeviceQuery(plugin, TRUE);
 
-  g_SheetSeams.UpdateAutoConfigurationItem(handler);
-  g_SheetSeams.ApplyDeviceAnswers(plugin);
+  call.plugin->Seams().UpdateAutoConfigurationItem(handler);
+  call.plugin->Seams().ApplyDeviceAnswers(plugin);
   if (installation == 1) {
     LPBYTE answer = nullptr;
     DWORD cb = 0;
     if (ReadBidiInfoValue(param->hPrinter, u"DevSetUpdate", &answer, &cb))
       LocalFree(answer);
     else
-      g_SheetSeams.RunDeviceIdAutoConfiguration(plugin);
+      call.plugin->Seams().RunDeviceIdAutoConfiguration(plugin);
   }
 
-  g_SheetSeams.UpdateCombinedMediaStatus(handler);
+  call.plugin->Seams().UpdateCombinedMediaStatus(handler);
   if (HasSetting(u, param, u"KVReportPQToApplication", u"TRUE")) {
     DWORD one = 1;
     SetPrinterDataW(param->hPrinter, u"ReportPQToApplication", REG_DWORD, reinterpret_cast<LPBYTE>(&one),
                     sizeof(one));
   }
-  g_SheetSeams.ApplyAutoConfiguration(plugin);
+  call.plugin->Seams().ApplyAutoConfiguration(plugin);
 
   if (handler->m_dwPdl == kPdlPostScript) {
-    g_SheetSeams.ApplyTrayFormLimits(handler);
+    call.plugin->Seams().ApplyTrayFormLimits(handler);
   } else {
-    g_SheetSeams.SyncTrayItems(handler);
+    call.plugin->Seams().SyncTrayItems(handler);
     HideManualFeedTrays(call);
   }
 
   if (FindItem(u, param, u"KVConfigureCartridge") &&
-      DisablesCartridgeItem(g_SheetSeams.ConfigureCartridgeFromDevice(plugin)))
+      DisablesCartridgeItem(call.plugin->Seams().ConfigureCartridgeFromDevice(plugin)))
     u->DisableDrvOptItem(param, u"KVConfigureCartridge", OEMCUIP_PRNPROP);
 
   AddRollPaperOptionItems(plugin);
 
   if (call.converting && !call.convertingDevmode) {
-    if (g_SheetSeams.CallTicketManager(plugin, 0)) g_SheetSeams.CallTicketManager(plugin, 1);
-    g_SheetSeams.SyncVireoDriverData(plugin, OEMCUIP_PRNPROP);
+    if (call.plugin->Seams().CallTicketManager(plugin, 0)) call.plugin->Seams().CallTicketManager(plugin, 1);
+    call.plugin->Seams().SyncVireoDriverData(plugin, OEMCUIP_PRNPROP);
   } else if (HasPrinterData(param->hPrinter, u"KCMExist")) {
-    g_SheetSeams.ApplyDeviceSettingsUpdate(plugin, OEMCUIP_PRNPROP);
+    call.plugin->Seams().ApplyDeviceSettingsUpdate(plugin, OEMCUIP_PRNPROP);
   }
-  if (HasPrinterData(param->hPrinter, u"InstallDate")) g_SheetSeams.CheckInstallDate(handler);
+  if (HasPrinterData(param->hPrinter, u"InstallDate")) call.plugin->Seams().CheckInstallDate(handler);
   return 1;
 }
 

@@ -7,7 +7,7 @@
 #include "core/common_ui_prop.h"
 #include "core/common_ui_prop_internal.h"
 #include "core/extension_events.h"
-#include "core/plugin_seams.h"
+#include "core/feature_rule_file.h"
 #include "core/printer_access.h"
 #include "core/private_devmode.h"
 #include "core/property_sheets.h"
@@ -69,7 +69,7 @@ bool InputSlotsNeedRepair(SetupCall& call) {
 void ApplyUpdateNow(SetupCall& call, POPTITEM pInputSlot, PrivateDevMode* pStored) {
   CFeatureUIHandler* handler = call.handler;
   POEMCUIPPARAM param = call.param;
-  g_SheetSeams.ApplyDisableColorSwitch(handler);
+  call.plugin->Seams().ApplyDisableColorSwitch(handler);
   if (pInputSlot) {
     const DWORD previous = static_cast<DWORD>(pInputSlot->Sel);
     pInputSlot->Sel = 0;
@@ -157,19 +157,19 @@ void FillCapabilityLists(SetupCall& call, PrivateDevMode* pStored) {
   if (u->GetDevCapsBins(device, port, call.param->pPublicDM, &count, &info->pBins)) info->cBins = count;
   if (u->GetDevCapsBinNames(device, port, nullptr, &count, &info->pBinNames) && count < info->cBins) info->cBins = count;
   if (u->GetDevCapsMediaTypes(device, port, nullptr, &count, &info->pMediaTypes)) info->cMediaTypes = count;
-  g_SheetSeams.SaveRevertibleSelections(call.handler);
+  call.plugin->Seams().SaveRevertibleSelections(call.handler);
   if (u->GetDevCapsMediaTypeNames(device, port, nullptr, &count, &info->pMediaTypeNames) && count < info->cMediaTypes)
     info->cMediaTypes = count;
 
   auto media = [&](LPCWSTR keyword) {
     DWORD id = 0;
-    g_SheetSeams.MapMediaTypeNameToId(call.handler, keyword, info->pMediaTypes, info->pMediaTypeNames,
+    call.plugin->Seams().MapMediaTypeNameToId(call.handler, keyword, info->pMediaTypes, info->pMediaTypeNames,
                                       info->cMediaTypes, &id);
     return id;
   };
   auto bin = [&](LPCWSTR keyword) {
     DWORD id = 0;
-    g_SheetSeams.MapInputBinNameToId(call.handler, keyword, info->pBins, info->pBinNames, info->cBins, &id);
+    call.plugin->Seams().MapInputBinNameToId(call.handler, keyword, info->pBins, info->pBinNames, info->cBins, &id);
     return id;
   };
   pStored->adwPageSource3656[0] = media(u"PREPRINTED");
@@ -195,7 +195,7 @@ DWORD CoverOptionIndex(SetupCall& call, LPCWSTR pszFeature) {
 void ReadFinishingPoster(SetupCall& call) {
   CFinishingPage* finishing = call.plugin->m_pFinishingPage;
   if (!finishing) return;
-  finishing->m_bPosterSupported = g_SheetSeams.IsPosterPrintingSupported(call.handler);
+  finishing->m_bPosterSupported = call.plugin->Seams().IsPosterPrintingSupported(call.handler);
   if (!finishing->m_bPosterSupported) return;
   finishing->m_bPosterOn = HasSetting(call.utility, call.param, u"KVPosterPrinting", u"TRUE") ? 1 : 0;
   POPTITEM option = FindItem(call.utility, call.param, u"KVPosterPrintingOption");
@@ -229,7 +229,7 @@ void SetMarginSwitches(SetupCall& call, const PrivateDevMode* pStored) {
     if (FindItem(call.utility, call.param, u"KVMinimizeMargins")) h->m_dwMinimizeOffered = 1;
   }
   if (HasSetting(call.utility, call.param, u"KVAlignMarginsForMD")) h->m_dwManualDuplexRuleSwitch = 1;
-  g_SheetSeams.ApplyMarginAndSpoolRules(h);
+  call.plugin->Seams().ApplyMarginAndSpoolRules(h);
 }
 
 }  // namespace
@@ -251,7 +251,7 @@ LONG SetUpDocumentTree(SetupCall& call) {
   CQuickSets* quickSets = plugin->QuickSets();
   quickSets->m_pOemCUIPParam = param;
   quickSets->m_Utility.m_hResourceModule = plugin->m_hResourceModule;
-  g_SheetSeams.RefreshTrayCount(handler, OEMCUIP_DOCPROP);
+  call.plugin->Seams().RefreshTrayCount(handler, OEMCUIP_DOCPROP);
   if (!stored) return AddLayoutOptionItems(plugin);
 
   HANDLE writable = nullptr;
@@ -261,7 +261,7 @@ LONG SetUpDocumentTree(SetupCall& call) {
 
   if (InputSlotsNeedRepair(call)) {
     POPTITEM inputSlot = FindItem(u, param, handler->m_dwPdl == kPdlPostScript ? u"InputSlot" : u"InputBin");
-    g_SheetSeams.UpdateInputSlotItems(handler, inputSlot);
+    call.plugin->Seams().UpdateInputSlotItems(handler, inputSlot);
     DWORD updateNow = 0;
     if (ReadPrinterDword(param->hPrinter, u"TarnUpdateNow", &updateNow) && updateNow != 0)
       ApplyUpdateNow(call, inputSlot, stored);
@@ -277,92 +277,92 @@ LONG SetUpDocumentTree(SetupCall& call) {
     stored->wPaperLength = static_cast<WORD>(pub->dmPaperLength);
     stored->wPaperWidth = static_cast<WORD>(pub->dmPaperWidth);
   }
-  g_SheetSeams.FillUserDefinedMediaOptions(plugin);
+  call.plugin->Seams().FillUserDefinedMediaOptions(plugin);
 
-  g_SheetSeams.ReadOutputBinMapData(handler);
-  if (POPTITEM outputBin = FindItem(u, param, u"OutputBin")) g_SheetSeams.ScanInputSlotOptions(handler, outputBin);
+  call.plugin->Seams().ReadOutputBinMapData(handler);
+  if (POPTITEM outputBin = FindItem(u, param, u"OutputBin")) call.plugin->Seams().ScanInputSlotOptions(handler, outputBin);
   LPWSTR accessory = nullptr;
   if (u->GetDriverSettingW(param, u"AccessoryOutputBins", &accessory) == kOptOk) {
-    if (g_SheetSeams.IsMailboxAccessory(handler, accessory)) g_SheetSeams.BuildOutputBinList(handler);
+    if (call.plugin->Seams().IsMailboxAccessory(handler, accessory)) call.plugin->Seams().BuildOutputBinList(handler);
     LocalFree(accessory);
   }
   for (LPCWSTR slider : {u"KVDryTimeOption", u"KVInkVolumeOption", u"KVOverSprayOption"})
-    g_SheetSeams.AttachChangePushButton(handler, slider);
+    call.plugin->Seams().AttachChangePushButton(handler, slider);
 
-  g_SheetSeams.ReadInstalledCartridges(quickSets);
-  g_PluginSeams.LoadFeatureRuleFile(plugin);
+  call.plugin->Seams().ReadInstalledCartridges(quickSets);
+  LoadFeatureRuleFile(plugin);
   plugin->RuleEngine()->m_Utility.m_hResourceModule = plugin->m_hResourceModule;
   CheckPrintProcessorDatatypes(plugin);
 
   ApplyColorTabRule(call, stored);
 
-  g_SheetSeams.HideDocumentTreeFeatures(handler);
-  if (g_SheetSeams.ApplySendJobAsBitmapRule(handler)) stored->dwRotate90 = 0;
+  call.plugin->Seams().HideDocumentTreeFeatures(handler);
+  if (call.plugin->Seams().ApplySendJobAsBitmapRule(handler)) stored->dwRotate90 = 0;
   if (stored->dwPdlType == kPdlPcl3) {
-    g_SheetSeams.ApplyFilePortColorRule(handler);
-    g_SheetSeams.SetBitsPerPixelForQualityGroup(handler);
+    call.plugin->Seams().ApplyFilePortColorRule(handler);
+    call.plugin->Seams().SetBitsPerPixelForQualityGroup(handler);
   }
-  g_SheetSeams.ApplyItemHelpIndexes(handler, plugin->TreeItemHelp(), OEMCUIP_DOCPROP);
-  if (stored->dwColorMode == 2 && FindItem(u, param, u"KVHueWise")) g_SheetSeams.ParseHueWiseOptions(handler);
+  call.plugin->Seams().ApplyItemHelpIndexes(handler, plugin->TreeItemHelp(), OEMCUIP_DOCPROP);
+  if (stored->dwColorMode == 2 && FindItem(u, param, u"KVHueWise")) call.plugin->Seams().ParseHueWiseOptions(handler);
 
   ApplyCombinedMediaFixUp(call, stored);
   FillCapabilityLists(call, stored);
 
   if (InstallationState(param->hPrinter) == 1) {
-    g_SheetSeams.WriteConstraintTables(handler);
+    call.plugin->Seams().WriteConstraintTables(handler);
     u->GetEwsIpAddress(param);
     u->QueryDeviceSerialNumber(param);
     u->GetToolboxPaths(param->hPrinter);
     stored->aPageKindPapers[2][0] = CoverOptionIndex(call, u"Front_Cover_from_Feeder_InputBin");
     stored->aPageKindPapers[3][0] = CoverOptionIndex(call, u"Back_Cover_from_Feeder_InputBin");
     if (FindItem(u, param, u"KVCustomDUplexableRange") || HasSetting(u, param, u"KVCustomDUplexableRange"))
-      g_SheetSeams.LoadCustomPaperSizes(handler);
+      call.plugin->Seams().LoadCustomPaperSizes(handler);
   }
 
   const BOOL manualDuplex = handler->IsManualDuplexAvailable();
   stored->dwReserved1908 = manualDuplex ? 1 : 0;
-  g_SheetSeams.ReadManualDuplexSettings(handler);
+  call.plugin->Seams().ReadManualDuplexSettings(handler);
 
-  const bool largeFormat = g_SheetSeams.IsLargeFormatPrinter(handler) != FALSE;
+  const bool largeFormat = call.plugin->Seams().IsLargeFormatPrinter(handler) != FALSE;
   if (!largeFormat && plugin->m_pEffectsPage) {
     plugin->m_pEffectsPage->m_hResourceModule = plugin->m_hResourceModule;
-    g_SheetSeams.InitEffectsWatermarks(plugin);
+    call.plugin->Seams().InitEffectsWatermarks(plugin);
   }
 
   AddLayoutOptionItems(plugin);
 
   if (call.converting && !call.convertingDevmode) {
-    g_SheetSeams.SyncVireoDriverData(plugin, OEMCUIP_DOCPROP);
-    if (g_SheetSeams.CallTicketManager(plugin, 0)) g_SheetSeams.CallTicketManager(plugin, 2);
+    call.plugin->Seams().SyncVireoDriverData(plugin, OEMCUIP_DOCPROP);
+    if (call.plugin->Seams().CallTicketManager(plugin, 0)) call.plugin->Seams().CallTicketManager(plugin, 2);
   } else if (HasPrinterData(param->hPrinter, u"KCMExist")) {
-    g_SheetSeams.ApplyDeviceSettingsUpdate(plugin, OEMCUIP_DOCPROP);
-    g_SheetSeams.ApplyKcmLocks(u, param);
+    call.plugin->Seams().ApplyDeviceSettingsUpdate(plugin, OEMCUIP_DOCPROP);
+    call.plugin->Seams().ApplyKcmLocks(u, param);
   }
 
   ReadFinishingPoster(call);
-  stored->dwMirrorImage = g_SheetSeams.IsMirrorPrintOff(handler, plugin->PrinterInfo()) ? 1 : 0;
-  g_SheetSeams.ReadSendJobAsBitmapMode(handler);
+  stored->dwMirrorImage = call.plugin->Seams().IsMirrorPrintOff(handler, plugin->PrinterInfo()) ? 1 : 0;
+  call.plugin->Seams().ReadSendJobAsBitmapMode(handler);
 
   stored->dwAppResolutionOn = HasSetting(u, param, u"KVReportPQToApplication", u"TRUE") ? 1 : 0;
-  g_SheetSeams.ApplyAutoConfiguration(plugin);
+  call.plugin->Seams().ApplyAutoConfiguration(plugin);
   stored->dwShortcutsOffered =
       HasSetting(u, param, u"KVDisplayDocUITab", u"TRUE") && HasDocumentShortcuts(plugin) ? 1 : 0;
   InitWorkingDevMode(plugin);
   PrivateDevMode* working = handler->m_pWorking;
-  g_SheetSeams.ApplyDisableColorSwitch(handler);
+  call.plugin->Seams().ApplyDisableColorSwitch(handler);
   if (handler->m_dwCollateUnsupported) {
     stored->wCollate = working->wCollate = 0;
     if (param->pPublicDM) param->pPublicDM->dmCollate = 0;
   }
 
   if (!manualDuplex) {
-    g_SheetSeams.ApplyManualDuplexPaperRules(handler);
+    call.plugin->Seams().ApplyManualDuplexPaperRules(handler);
     stored->dwManualDuplex = working->dwManualDuplex = 0;
   }
-  g_SheetSeams.GetOutputBinOrientation(handler);
+  call.plugin->Seams().GetOutputBinOrientation(handler);
   if (stored->dwAppResolutionOn) {
     WCHAR quality[256] = {};
-    g_SheetSeams.CachePrintQualitySetting(handler, quality);
+    call.plugin->Seams().CachePrintQualitySetting(handler, quality);
     StringCchCopyNW(stored->szAppResolution, 256, quality, 255);
     StringCchCopyNW(working->szAppResolution, 256, quality, 255);
   }
@@ -370,7 +370,7 @@ LONG SetUpDocumentTree(SetupCall& call) {
   const LONG installation = InstallationState(param->hPrinter);
   if (installation == 1) {
     if (working->wDuplex != 2 && working->wDuplex != 3) working->wDuplex = 1;
-    if (!largeFormat) g_SheetSeams.CreateDefaultWatermarks(plugin);
+    if (!largeFormat) call.plugin->Seams().CreateDefaultWatermarks(plugin);
   }
 
   LPBYTE show = nullptr;
@@ -382,8 +382,8 @@ LONG SetUpDocumentTree(SetupCall& call) {
   SetJobUserName(working);
 
   std::memcpy(&quickSets->m_Working, working, sizeof(PrivateDevMode));
-  if (!call.converting) g_SheetSeams.InitQuickSets(plugin);
-  if (!largeFormat && canWrite) g_SheetSeams.SelectQuickSetWatermark(plugin);
+  if (!call.converting) call.plugin->Seams().InitQuickSets(plugin);
+  if (!largeFormat && canWrite) call.plugin->Seams().SelectQuickSetWatermark(plugin);
 
   if (installation == 0 && stored->dwShortcutsOffered) {
     POPTITEM form = nullptr;
@@ -391,7 +391,7 @@ LONG SetUpDocumentTree(SetupCall& call) {
       u->SelectOptItemByDisplayName(param, form, param->pPublicDM->dmFormName, OEMCUIP_DOCPROP);
     if (param->pPublicDM)
       stored->dwRestSource = working->dwRestSource = static_cast<DWORD>(param->pPublicDM->dmDefaultSource);
-    if (g_SheetSeams.QuickSetDiffers(plugin, working)) stored->dwShortcutCustom = working->dwShortcutCustom = 1;
+    if (call.plugin->Seams().QuickSetDiffers(plugin, working)) stored->dwShortcutCustom = working->dwShortcutCustom = 1;
   }
   SetMarginSwitches(call, stored);
 

@@ -95,7 +95,7 @@ LONG HandleDocumentEvent(COemUIPlugin* pPlugin, HANDLE hPrinter, HDC hdc, INT iE
   if (index != kExtensionEventCount) {
     if (LoadExtensionDescription(pPlugin, hPrinter, name))
       ForwardDocumentEventToExtensions(pPlugin, hPrinter, hdc, iEsc, cbIn, pvIn, cbOut, pvOut, piResult, index);
-    if (iEsc == DOCUMENTEVENT_STARTDOCPOST) answer = g_PluginSeams.JobStorageAtPrint(pPlugin, hPrinter, hdc, iEsc, cbIn, pvIn);
+    if (iEsc == DOCUMENTEVENT_STARTDOCPOST) answer = pPlugin->Seams().JobStorageAtPrint(pPlugin, hPrinter, hdc, iEsc, cbIn, pvIn);
   } else if (iEsc == DOCUMENTEVENT_QUERYFILTER && pvOut && cbOut >= offsetof(DOCEVENT_FILTER, aDocEventCall)) {
     AnswerFilter(pvOut, cbOut);
     if (piResult) *piResult = DOCUMENTEVENT_SUCCESS;

@@ -9,6 +9,7 @@
 // failure.
 #pragma once
 #include "core/app_compat_info.h"
+#include "core/seams.h"
 #include "platform/base.h"
 #include "platform/compstui.h"
 #include "platform/oemdata.h"
@@ -213,7 +214,14 @@ class CDriverUtility {
   DWORD m_adwRows[2][5] = {};           // pen-type flags of the device status
   DWORD m_dwPdlKind = 0;                // 3 selects the PostScript keyword family
 
+  // The stand-ins the helpers call (core/seams.h); the plug-in object hands in its own.
+  const ModuleSeams& Seams() const { return *m_pSeams; }
+  // Null goes back to the module's table; a table handed in outlives the calls.
+  void UseSeams(const ModuleSeams* pSeams) { m_pSeams = pSeams ? pSeams : &kStandInSeams; }
+
  private:
+  const ModuleSeams* m_pSeams = &kStandInSeams;
+
   // Selects option `index` of the item and tells the core driver, with the option's
   // warning overlay lifted for the call; with `always` also when already selected.
   void NotifySelection(POEMCUIPPARAM pParam, POPTITEM pItem, LONG index, DWORD mode, bool always);

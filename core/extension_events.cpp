@@ -129,7 +129,7 @@ BOOL GetExtensionFileName(COemUIPlugin* pPlugin, HANDLE hPrinter, LPCWSTR pszDri
   if (!ppszName) return FALSE;
   *ppszName = nullptr;
   WCHAR key[kCchPath] = {};
-  if (!pPlugin || !g_SheetSeams.GetDriverRegistryPath(pPlugin->Utility(), hPrinter, pszDriverName, key))
+  if (!pPlugin || !pPlugin->Seams().GetDriverRegistryPath(pPlugin->Utility(), hPrinter, pszDriverName, key))
     return FALSE;
   return ReadRegistryText(HKEY_LOCAL_MACHINE, key, kDriverExtensionValue, ppszName);
 }

@@ -267,7 +267,7 @@ void CDriverUtility::GetEwsIpAddress(POEMCUIPPARAM pParam) {
     return;
   }
   WCHAR address[MAX_PATH + 4] = {};
-  const DWORD kind = g_SheetSeams.GetPortKind(port, address);
+  const DWORD kind = Seams().GetPortKind(port, address);
   address[MAX_PATH - 1] = 0;
   if (kind == kPortLocal) {
     DeletePrinterDataW(writable.h, const_cast<LPWSTR>(kEwsValue));
@@ -468,7 +468,7 @@ BOOL CDriverUtility::LaunchProductHelp(POEMCUIPPARAM pParam, DWORD dwTabCode) {
   if (command) {
     StringCchCopyW(command, cch, program);
     StringCchCatW(command, cch, display);
-    started = g_SheetSeams.StartProgram(command);
+    started = Seams().StartProgram(command);
     LocalFree(command);
   }
   LocalFree(display);

@@ -94,7 +94,7 @@ LONG AddLayoutOptionItems(COemUIPlugin* pPlugin) {
     item.pOIExt = help;
   }
 
-  param->OEMCUIPCallback = g_SheetSeams.DocumentPropertiesCallback;
+  param->OEMCUIPCallback = pPlugin->Seams().DocumentPropertiesCallback;
   if (auto* context = static_cast<DocumentTreeContext*>(HeapAlloc(heap, HEAP_ZERO_MEMORY, sizeof(DocumentTreeContext)))) {
     CFeatureUIHandler* handler = pPlugin->Handler();
     *context = {handler, pPlugin->PrinterInfo(), pPlugin->RuleEngine(), handler->m_pWorking, pPlugin};

@@ -1,18 +1,20 @@
-#include "core/oem_ui_plugin.h"
 
-#include <cstring>
-#include <new>
 
 #include "core/class_factory.h"
+#include "core/common_ui_prop.h"
 #include "core/device_capabilities.h"
 #include "core/document_events.h"
 #include "core/extension_events.h"
+#include "core/feature_rule_file.h"
 #include "core/module_entry.h"
-#include "core/plugin_seams.h"
+#include "core/oem_ui_plugin.h"
 #include "core/printer_events.h"
 #include "core/private_devmode.h"
+#include "core/property_sheets.h"
 #include "core/tray_form_table.h"
 #include "core/user_storage.h"
+#include <cstring>
+#include <new>
 #include "platform/devmode.h"
 #include "platform/heap.h"
 #include "platform/lasterror.h"
@@ -79,12 +81,18 @@ COemUIPlugin::~COemUIPlugin() {
   FreePrinterInfoLists(&m_PrinterInfo);
   delete m_pDevModeHelper;
   m_pDevModeHelper = nullptr;
-  g_PluginSeams.DestroyPageObjects(this);
+  DestroyPageObjects(this);
   if (m_pCoreHelper) {
     m_pCoreHelper->Release();
     m_pCoreHelper = nullptr;
   }
   InterlockedDecrement(&g_cLiveObjects);
+}
+
+void COemUIPlugin::UseSeams(const ModuleSeams* pSeams) {
+  m_pSeams = pSeams ? pSeams : &kStandInSeams;
+  // The helpers of the embedded utility call some of them too.
+  m_Utility.UseSeams(m_pSeams);
 }
 
 bool COemUIPlugin::FeatureIsTrue(LPCWSTR pszFeature) {
@@ -185,17 +193,17 @@ HRESULT STDMETHODCALLTYPE COemUIPlugin::PublishDriverInterface(IUnknown* pIUnkno
 
 HRESULT STDMETHODCALLTYPE COemUIPlugin::CommonUIProp(DWORD dwMode, POEMCUIPPARAM pOemCUIPParam) {
   MarkModuleBusy();
-  return g_PluginSeams.HandleCommonUIProp(this, dwMode, pOemCUIPParam) > 0 ? S_OK : E_FAIL;
+  return HandleCommonUIProp(this, dwMode, pOemCUIPParam) > 0 ? S_OK : E_FAIL;
 }
 
 HRESULT STDMETHODCALLTYPE COemUIPlugin::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
   MarkModuleBusy();
-  return g_PluginSeams.DocumentPropertySheets(this, pPSUIInfo, lParam);
+  return ::DocumentPropertySheets(this, pPSUIInfo, lParam);
 }
 
 HRESULT STDMETHODCALLTYPE COemUIPlugin::DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
   MarkModuleBusy();
-  return g_PluginSeams.DevicePropertySheets(this, pPSUIInfo, lParam);
+  return ::DevicePropertySheets(this, pPSUIInfo, lParam);
 }
 
 HRESULT STDMETHODCALLTYPE COemUIPlugin::DevQueryPrintEx(POEMUIOBJ, PDEVQUERYPRINT_INFO, PDEVMODEW, PVOID) {
@@ -232,7 +240,7 @@ HRESULT STDMETHODCALLTYPE COemUIPlugin::UpgradePrinter(DWORD dwLevel, PBYTE pDri
       bSame = dwLevel == 2 && pszNew && kv_wcscmp(published, pszNew) == 0;
     }
   }
-  g_PluginSeams.ApplyManagedConfiguration(this, hPrinter, pszPrinter, 3, bSame);
+  Seams().ApplyManagedConfiguration(this, hPrinter, pszPrinter, 3, bSame);
   if (hPrinter) ClosePrinter(hPrinter);
   return S_OK;
 }
@@ -292,7 +300,7 @@ HRESULT STDMETHODCALLTYPE COemUIPlugin::QueryColorProfile(HANDLE hPrinter, POEMU
   LPWSTR pszSpace = nullptr;
   LPWSTR pszProfile = nullptr;
   if (m_Utility.GetDriverSettingW(KeptOptionTree(), u"KVInputColorSpace", &pszSpace) == kOptOk &&
-      kv_wcsicmp(pszSpace, u"ICM") == 0 && g_PluginSeams.LoadFeatureRuleFile(this)) {
+      kv_wcsicmp(pszSpace, u"ICM") == 0 && LoadFeatureRuleFile(this)) {
     m_RuleEngine.RunFeatureMacros(u"ICCProfileFileName", nullptr, KeptOptionTree());
     if (m_Utility.GetDriverSettingW(KeptOptionTree(), u"KVICCProfileName", &pszProfile) == kOptOk &&
         kv_wcslen(pszProfile) <= kCchProfileOptionMost) {
@@ -327,7 +335,7 @@ HRESULT STDMETHODCALLTYPE COemUIPlugin::FontInstallerDlgProc(HWND hWnd, UINT, WP
   context.pHandler = &handler;
   context.pPrinterInfo = &m_PrinterInfo;
   if (pParam && pParam->dwFlags == FG_CANCHANGE && hWnd)
-    g_PluginSeams.ShowFontInstallerDialog(hWnd, m_Handler.m_bRightToLeft ? kIdDlgFontInstallRtl : kIdDlgFontInstall,
+    Seams().ShowFontInstallerDialog(hWnd, m_Handler.m_bRightToLeft ? kIdDlgFontInstallRtl : kIdDlgFontInstall,
                                           &context);
   return S_OK;
 }

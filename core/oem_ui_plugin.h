@@ -1,6 +1,6 @@
 // The plug-in object: what the core driver creates through the class factory and calls
 // for the whole life of a sheet, an event or a print job. It owns the per-sheet state
-// and hands each call on to the part that does the work (see core/plugin_seams.h).
+// and hands each call on to the part that does the work (see core/seams.h).
 #pragma once
 #include "core/driver_utility.h"
 #include "core/extension_modules.h"
@@ -109,6 +109,11 @@ class COemUIPlugin final : public IPrintOemUI2 {
   // Whether the feature reads "TRUE" (any case) on the kept option tree.
   bool FeatureIsTrue(LPCWSTR pszFeature);
 
+  // The stand-ins of the bodies still to be written (core/seams.h). A test hands in a
+  // table of its own, which outlives the object's calls; null goes back to the module's.
+  const ModuleSeams& Seams() const { return *m_pSeams; }
+  void UseSeams(const ModuleSeams* pSeams);
+
  private:
   ~COemUIPlugin();
 
@@ -163,4 +168,7 @@ class COemUIPlugin final : public IPrintOemUI2 {
   // What the document sheet decided for the tabs the other tabs ask about.
   BOOL m_bOutputTabOffered = FALSE;      // a finishing accessory is configured
   BOOL m_bAccountingTabOffered = FALSE;  // "KVAccountingTabDisplay" has a setting
+
+ private:
+  const ModuleSeams* m_pSeams = &kStandInSeams;
 };

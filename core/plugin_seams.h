@@ -1,10 +1,16 @@
 // The bodies that the plug-in object's methods hand their work to and that live in
-// later parts of the module (the option-tree set-up, the property sheets, printer and
-// document events, the extension modules, the rule engine, the font installer, the
-// administrator configuration, the device answers). Each entry starts as the answer
-// the calling method expects while that body is missing; the part that supplies the
-// body puts its own function here. Tests replace entries to watch the calls.
+// parts of the module still to be written (the font installer, the administrator
+// configuration, the device answers, the print-time prompts). Callers reach them through
+// the plug-in object (COemUIPlugin::Seams()), whose table a test may replace with its own
+// to watch the calls.
+//
+// Each entry is one declaration: the body's type, its name and its stand-in
+//   void (*CopyConfigurationFile)(...) = StandIn<"CopyConfigurationFile", Nothing>;
+// which answers what the calling method expects while the body is missing and reports
+// itself once to the debugger output (see core/stand_in.h). When the body is written,
+// its entry is deleted and the callers call the body directly.
 #pragma once
+#include "core/stand_in.h"
 #include "platform/base.h"
 #include "platform/printoem.h"
 
@@ -25,33 +31,33 @@ struct FontInstallerContext {
 inline constexpr WORD kIdDlgFontInstall = 141;
 inline constexpr WORD kIdDlgFontInstallRtl = 167;
 
+// The answers of the stand-ins that are more than nothing.
+INT_PTR NoFontInstallerDialog(HWND hParent, WORD wTemplate, FontInstallerContext* pContext);
+// Without the prompt the document goes on.
+LONG NoJobStoragePrompt(COemUIPlugin* pPlugin, HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn);
+BOOL NoUserDefinedMedia(HANDLE hPrinter, LPWSTR* ppNames, LPDWORD pcNames);
+
 struct PluginSeams {
-  // CommonUIProp: a positive answer means success.
-  LONG (*HandleCommonUIProp)(COemUIPlugin* pPlugin, DWORD dwMode, POEMCUIPPARAM pParam);
-  HRESULT (*DocumentPropertySheets)(COemUIPlugin* pPlugin, PPROPSHEETUI_INFO pInfo, LPARAM lParam);
-  HRESULT (*DevicePropertySheets)(COemUIPlugin* pPlugin, PPROPSHEETUI_INFO pInfo, LPARAM lParam);
-  // Loads the model's XML description into the rule engine; TRUE when loaded.
-  BOOL (*LoadFeatureRuleFile)(COemUIPlugin* pPlugin);
   // Shows the font-installer dialog modally; the dialog's result, -1 when it cannot.
-  INT_PTR (*ShowFontInstallerDialog)(HWND hParent, WORD wTemplate, FontInstallerContext* pContext);
+  INT_PTR (*ShowFontInstallerDialog)(HWND hParent, WORD wTemplate, FontInstallerContext* pContext) =
+      StandIn<"ShowFontInstallerDialog", NoFontInstallerDialog>;
   // Imports the administrator configuration of the printer in the given mode (0 at
-  // installation, 3 at upgrade); TRUE when the import completed.
+  // installation, 3 at upgrade); TRUE when the import completed. Without the
+  // configuration library nothing is imported.
   BOOL (*ApplyManagedConfiguration)(COemUIPlugin* pPlugin, HANDLE hPrinter, LPCWSTR pszPrinterName, DWORD dwMode,
-                                    BOOL bSameDriver);
+                                    BOOL bSameDriver) =
+      StandIn<"ApplyManagedConfiguration", No>;
   // Copies the driver's configuration file beside the printer's registry key.
-  void (*CopyConfigurationFile)(COemUIPlugin* pPlugin, LPCWSTR pszPrinterName);
+  void (*CopyConfigurationFile)(COemUIPlugin* pPlugin, LPCWSTR pszPrinterName) =
+      StandIn<"CopyConfigurationFile", Nothing>;
   // Applies the device's stored answers to the installable features, when marked new.
-  void (*RunAutoConfiguration)(COemUIPlugin* pPlugin, HANDLE hPrinter);
+  void (*RunAutoConfiguration)(COemUIPlugin* pPlugin, HANDLE hPrinter) = StandIn<"RunAutoConfiguration", Nothing>;
   // The print-time job-storage prompt right after a document started: 1 success, 0
   // failure (the input is the job id).
-  LONG (*JobStorageAtPrint)(COemUIPlugin* pPlugin, HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn);
-  // Destroys the page objects of the tabs and clears their pointers.
-  void (*DestroyPageObjects)(COemUIPlugin* pPlugin);
+  LONG (*JobStorageAtPrint)(COemUIPlugin* pPlugin, HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn) =
+      StandIn<"JobStorageAtPrint", NoJobStoragePrompt>;
   // The names of the user-defined media among the stored device answers: a new
   // local-heap multi-string and the number of its strings; FALSE when there is none.
-  BOOL (*ReadUserDefinedMedia)(HANDLE hPrinter, LPWSTR* ppNames, LPDWORD pcNames);
+  BOOL (*ReadUserDefinedMedia)(HANDLE hPrinter, LPWSTR* ppNames, LPDWORD pcNames) =
+      StandIn<"ReadUserDefinedMedia", NoUserDefinedMedia>;
 };
-
-extern PluginSeams g_PluginSeams;
-// The entries as the module starts with them.
-PluginSeams DefaultPluginSeams();

@@ -5,8 +5,8 @@
 #include "config/global_devmode.h"
 #include "config/process_key.h"
 #include "core/extension_events.h"
+#include "core/feature_rule_file.h"
 #include "core/oem_ui_plugin.h"
-#include "core/plugin_seams.h"
 #include "core/printer_tables.h"
 #include "core/property_sheets.h"
 #include "core/resource_module.h"
@@ -113,7 +113,7 @@ void Install(COemUIPlugin* pPlugin, LPCWSTR pszName, LPCWSTR pszDriver, HANDLE h
   CheckPrintProcessor(pPlugin, pszName);
 
   CollectPrinterIdentity(pPlugin, hPrinter);
-  g_PluginSeams.LoadFeatureRuleFile(pPlugin);
+  LoadFeatureRuleFile(pPlugin);
   if (!pPlugin->m_hResourceModule) {
     utility->m_hResourceModule = nullptr;
     pPlugin->m_hResourceModule = LoadResourceModule(utility, hPrinter);
@@ -123,10 +123,10 @@ void Install(COemUIPlugin* pPlugin, LPCWSTR pszName, LPCWSTR pszDriver, HANDLE h
   const bool vista = IsVistaOrLater();
   if (*pszName) {
     if (vista) {
-      g_SheetSeams.RunFirstDeviceQuery(pPlugin, FALSE);
-      g_PluginSeams.CopyConfigurationFile(pPlugin, pszName);
-    } else if (!g_PluginSeams.ApplyManagedConfiguration(pPlugin, hPrinter, pszName, 0, FALSE)) {
-      g_PluginSeams.CopyConfigurationFile(pPlugin, pszName);
+      pPlugin->Seams().RunFirstDeviceQuery(pPlugin, FALSE);
+      pPlugin->Seams().CopyConfigurationFile(pPlugin, pszName);
+    } else if (!pPlugin->Seams().ApplyManagedConfiguration(pPlugin, hPrinter, pszName, 0, FALSE)) {
+      pPlugin->Seams().CopyConfigurationFile(pPlugin, pszName);
     }
   }
   SetDPSExtensionDisabled(pPlugin);
@@ -140,7 +140,7 @@ void Install(COemUIPlugin* pPlugin, LPCWSTR pszName, LPCWSTR pszDriver, HANDLE h
   if (!vista) return;
 
   StoreCombinedMediaStatus(pPlugin, hPrinter);
-  g_PluginSeams.RunAutoConfiguration(pPlugin, hPrinter);
+  pPlugin->Seams().RunAutoConfiguration(pPlugin, hPrinter);
   if (hPrinter) {
     DWORD zero = 0;
     SetPrinterDataW(hPrinter, u"InstallationComplete", REG_DWORD, reinterpret_cast<LPBYTE>(&zero), sizeof(zero));

@@ -125,7 +125,7 @@ LONG BuildPropertyPages(COemUIPlugin* pPlugin, PROPSHEETPAGEW** ppPages, POEMUIP
   auto* stored = static_cast<PrivateDevMode*>(pParam->pOEMDM);
   if (!stored) return -1;
   POEMCUIPPARAM tree = p.KeptOptionTree();
-  const bool largeFormat = g_SheetSeams.IsLargeFormatPrinter(handler) != FALSE;
+  const bool largeFormat = pPlugin->Seams().IsLargeFormatPrinter(handler) != FALSE;
   p.m_bOutputTabOffered = handler->m_Utility.IsFinishingConfigured(tree);
   p.m_bAccountingTabOffered = HasSetting(handler, u"KVAccountingTabDisplay") ? TRUE : FALSE;
 
@@ -162,7 +162,7 @@ LONG BuildPropertyPages(COemUIPlugin* pPlugin, PROPSHEETPAGEW** ppPages, POEMUIP
       {p.m_pAccountingPage, p.PageContextOf(kPageAccounting), IDS_TAB_ACCOUNTING, u"Accounting",
        IDD_DLG_ACCOUNTINGPAGE, IDD_DLG_ACCOUNTINGPAGE_RTL, AccountingPageProc, p.m_bAccountingTabOffered != FALSE},
   };
-  const bool services = g_SheetSeams.IsServicesTabShown(pPlugin, pParam) != FALSE;
+  const bool services = pPlugin->Seams().IsServicesTabShown(pPlugin, pParam) != FALSE;
   LONG count = 0;
   for (const TabRow& row : rows) count += row.shown ? 1 : 0;
   auto* pages = static_cast<PROPSHEETPAGEW*>(
@@ -186,14 +186,14 @@ LONG BuildPropertyPages(COemUIPlugin* pPlugin, PROPSHEETPAGEW** ppPages, POEMUIP
     pages[at] = MakePage(pParam, actCtx, rtl ? row.templateRtl : row.templateId, row.proc, row.context,
                          row.page->m_szTitle);
     ++at;
-    if (row.page == p.m_pEffectsPage) g_SheetSeams.ValidateWatermarkSelection(pPlugin);
+    if (row.page == p.m_pEffectsPage) pPlugin->Seams().ValidateWatermarkSelection(pPlugin);
     if (row.page == p.m_pShortcutsPage) {
       DWORD installing = 0;
       if (ReadPrinterDword(pParam->hPrinter, u"InstallationComplete", &installing) && installing == 1)
-        g_SheetSeams.InitShortcutSelection(pPlugin);
+        pPlugin->Seams().InitShortcutSelection(pPlugin);
     }
   }
-  if (services && g_SheetSeams.CreateServicesPage(pPlugin, &pages[at], pParam)) {
+  if (services && pPlugin->Seams().CreateServicesPage(pPlugin, &pages[at], pParam)) {
     auto* title = static_cast<LPWSTR>(HeapAlloc(pParam->hOEMHeap, HEAP_ZERO_MEMORY, kCbServicesTitle));
     if (title) {
       WCHAR text[kResStringChars];
@@ -204,7 +204,7 @@ LONG BuildPropertyPages(COemUIPlugin* pPlugin, PROPSHEETPAGEW** ppPages, POEMUIP
     }
     ++at;
   }
-  g_SheetSeams.UpdatePaperSizeLimits(pPlugin);
+  pPlugin->Seams().UpdatePaperSizeLimits(pPlugin);
   *ppPages = pages;
   return at;
 }

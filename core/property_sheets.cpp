@@ -64,8 +64,8 @@ HRESULT DevicePropertySheets(COemUIPlugin* pPlugin, PPROPSHEETUI_INFO pInfo, LPA
     auto* param = reinterpret_cast<POEMUIPSPARAM>(pInfo->lParamInit);
     if (param && pPlugin->Utility()->IsPostScriptDriver(param->hPrinter)) handler->m_dwPdl = kPdlPostScript;
   }
-  g_SheetSeams.UpdateTrayFormTable(handler);
-  g_SheetSeams.ApplyInputSlotDisplayNames(handler);
+  pPlugin->Seams().UpdateTrayFormTable(handler);
+  pPlugin->Seams().ApplyInputSlotDisplayNames(handler);
   if (pInfo && ExtensionsInUse(pPlugin)) {
     if (pInfo->Reason == PROPSHEETUI_REASON_INIT)
       ForwardPropertySheetsToExtensions(pPlugin, pInfo, lParam, kExtDevPropSheetInit);
@@ -104,7 +104,7 @@ LONG PropertySheetCallback(COemUIPlugin* pPlugin, PPROPSHEETUI_INFO pInfo, LPARA
 LONG AddPropertyPages(COemUIPlugin* pPlugin, PPROPSHEETUI_INFO pInfo, POEMUIPSPARAM pParam, DWORD dwKind) {
   if (!pPlugin || !pInfo || !pParam) return -1;
   CFeatureUIHandler* handler = pPlugin->Handler();
-  const BOOL converting = g_SheetSeams.IsProcessingVireo(pPlugin->Utility());
+  const BOOL converting = pPlugin->Seams().IsProcessingVireo(pPlugin->Utility());
   // Only the core driver's tree page, with its items and the Layout Options hidden.
   if (IsNativeUIHidden(pPlugin, pParam->pPrinterName, pParam->hPrinter)) return 1;
 
@@ -161,8 +161,8 @@ void ReleasePropertyPages(COemUIPlugin* pPlugin, DWORD dwKind) {
   if (dwKind == kDocumentSheet) FreeColorAdjustValues(handler);
   FreeLocal(handler->m_pdwSavedSelections1);
   FreeLocal(handler->m_pdwSavedSelections2);
-  if (pPlugin->m_pEffectsPage) g_SheetSeams.FreeEffectsWatermarkLists(pPlugin->m_pEffectsPage);
-  if (dwKind == kDocumentSheet && pPlugin->m_pServicesPage) g_SheetSeams.ReleaseServicesPage(pPlugin);
+  if (pPlugin->m_pEffectsPage) pPlugin->Seams().FreeEffectsWatermarkLists(pPlugin->m_pEffectsPage);
+  if (dwKind == kDocumentSheet && pPlugin->m_pServicesPage) pPlugin->Seams().ReleaseServicesPage(pPlugin);
   OIEXT* help = pPlugin->TreeItemHelp();
   POEMCUIPPARAM tree = pPlugin->KeptOptionTree();
   if (help->pHelpFile && tree && tree->hOEMHeap) HeapFree(tree->hOEMHeap, 0, help->pHelpFile);
@@ -178,11 +178,11 @@ BOOL IsDriverKeyFlagSet(COemUIPlugin* pPlugin, LPCWSTR pszPrinterName, HANDLE hP
   bool found = false;
   LPBYTE buffer = nullptr;
   if (hPrinter && utility->QueryDriverInfo3(hPrinter, &buffer)) {
-    found = g_SheetSeams.GetDriverRegistryPath(utility, hPrinter, reinterpret_cast<DRIVER_INFO_3W*>(buffer)->pName,
+    found = pPlugin->Seams().GetDriverRegistryPath(utility, hPrinter, reinterpret_cast<DRIVER_INFO_3W*>(buffer)->pName,
                                                path) != FALSE;
     LocalFree(buffer);
   }
-  if (!found && pszPrinterName) found = g_SheetSeams.GetDriverRegistryPath(utility, hPrinter, pszPrinterName, path);
+  if (!found && pszPrinterName) found = pPlugin->Seams().GetDriverRegistryPath(utility, hPrinter, pszPrinterName, path);
   if (!found) return FALSE;
   HKEY hKey = nullptr;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &hKey) != ERROR_SUCCESS) return FALSE;
@@ -193,7 +193,7 @@ BOOL IsDriverKeyFlagSet(COemUIPlugin* pPlugin, LPCWSTR pszPrinterName, HANDLE hP
 }
 
 BOOL IsNativeUIHidden(COemUIPlugin* pPlugin, LPCWSTR pszPrinterName, HANDLE hPrinter) {
-  if (!pPlugin || g_SheetSeams.IsProcessingVireo(pPlugin->Utility())) return FALSE;
+  if (!pPlugin || pPlugin->Seams().IsProcessingVireo(pPlugin->Utility())) return FALSE;
   return IsDriverKeyFlagSet(pPlugin, pszPrinterName, hPrinter, u"HideNativeUI");
 }
 

@@ -197,7 +197,7 @@ LONG AddRollPaperOptionItems(COemUIPlugin* pPlugin) {
                                                       OEMCUIP_PRNPROP);
   }
 
-  param->OEMCUIPCallback = g_SheetSeams.DevicePropertiesCallback;
+  param->OEMCUIPCallback = pPlugin->Seams().DevicePropertiesCallback;
   if (auto* context =
           static_cast<DeviceTreeContext*>(HeapAlloc(param->hOEMHeap, HEAP_ZERO_MEMORY, sizeof(DeviceTreeContext)))) {
     context->hResourceModule = pPlugin->m_hResourceModule;

@@ -69,7 +69,7 @@ void CommitWatermarkSettings(COemUIPlugin* pPlugin) {
   s.handler->SnapshotFeatureSelections();
   s.JobUserRule();
   if (pPlugin->m_pEffectsPage && pPlugin->m_pEffectsPage->m_WatermarkPool.m_bChanged)
-    g_SheetSeams.SaveWatermarkPool(&pPlugin->m_pEffectsPage->m_WatermarkPool, s.tree);
+    pPlugin->Seams().SaveWatermarkPool(&pPlugin->m_pEffectsPage->m_WatermarkPool, s.tree);
 }
 
 void CommitJobOptionSettings(COemUIPlugin* pPlugin) {
@@ -112,7 +112,7 @@ void CommitSettingsToDevMode(COemUIPlugin* pPlugin) {
       pdm->wPaperWidth = static_cast<WORD>(pub->dmPaperWidth);
     }
   }
-  g_SheetSeams.UpdatePaperSizeLimits(pPlugin);
+  pPlugin->Seams().UpdatePaperSizeLimits(pPlugin);
 
   CopyDevModePageSources(s.utility(), s.stored, s.pub, s.working);
   handler->SnapshotFeatureSelections();
@@ -121,7 +121,7 @@ void CommitSettingsToDevMode(COemUIPlugin* pPlugin) {
 
   CopyDevModeBasics(s.utility(), s.stored, s.pub, s.working);
   CopyDevModeOptionGroup(s.utility(), s.stored, s.pub, s.working);
-  g_SheetSeams.GetManualFeedOrientation(handler);
+  pPlugin->Seams().GetManualFeedOrientation(handler);
   handler->SnapshotFeatureSelections();
   s.JobUserRule();
 
@@ -139,9 +139,9 @@ void CommitSettingsToDevMode(COemUIPlugin* pPlugin) {
     handler->SnapshotFeatureSelections();
   }
   if (s.stored->dwShortcutsOffered == 1) CommitShortcutSettings(pPlugin);
-  g_SheetSeams.ApplyMarginAndSpoolRules(handler);
+  pPlugin->Seams().ApplyMarginAndSpoolRules(handler);
 
-  g_SheetSeams.SetCurrentQuickSetName(pPlugin->QuickSets(), s.working);
+  pPlugin->Seams().SetCurrentQuickSetName(pPlugin->QuickSets(), s.working);
   kv_wcsncpy(s.stored->szQuickSetName, s.working->szQuickSetName, 81);
   s.stored->szQuickSetName[81] = 0;
 }

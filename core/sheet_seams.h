@@ -1,9 +1,16 @@
 // The operations of other parts of the module that the option-tree set-up, the property
-// sheets, the settings commit and the helpers beside them call. Each entry starts as the
-// answer its caller expects while that part is missing (nothing done, nothing found, or
-// the plain rule where it is a line or two); the part that supplies the body puts its
-// own function here, and tests replace entries to watch the calls.
+// sheets, the settings commit and the helpers beside them call, while those parts are
+// missing. Callers reach them through the plug-in object (COemUIPlugin::Seams()), whose
+// table a test may replace with its own to watch the calls.
+//
+// Each entry is one declaration: the operation's type, its name, and its stand-in
+//   void (*UpdatePaperSizeLimits)(COemUIPlugin* pPlugin) = StandIn<"UpdatePaperSizeLimits", Nothing>;
+// which answers what the caller expects (nothing done, nothing found, or the plain rule
+// where it is a line or two) and reports itself once to the debugger output (see
+// core/stand_in.h). When the body is written, its entry is deleted and the callers call
+// the body directly.
 #pragma once
+#include "core/stand_in.h"
 #include "platform/base.h"
 #include "platform/compstui.h"
 #include "platform/oemdata.h"
@@ -25,137 +32,159 @@ inline constexpr DWORD kPortLocal = 0;    // LPTn:, COMn:, USB...: no network ad
 inline constexpr DWORD kPortNetwork = 1;  // the address was found
 inline constexpr DWORD kPortFireWireNoAddress = 7;
 
+// The answers of the stand-ins that are more than nothing.
+// The rule behind IsLargeFormatPrinter: the printer class reads "KVPlotline".
+BOOL PlotlineClassRule(CFeatureUIHandler* pHandler);
+// The rule behind IsPosterPrintingSupported: spooled through the maker's print processor,
+// with both poster settings present.
+BOOL PosterSettingsRule(CFeatureUIHandler* pHandler);
+BOOL DriverKeyPathRule(CDriverUtility* pUtility, HANDLE hPrinter, LPCWSTR pszDriverName, LPWSTR pszPath);
+// The first id of the list, with FALSE (not found).
+BOOL FirstMediaId(CFeatureUIHandler* pHandler, LPCWSTR pszKeyword, const DWORD* pIds, LPCWSTR pNames, DWORD cCount,
+                  LPDWORD pdwId);
+BOOL FirstBinId(CFeatureUIHandler* pHandler, LPCWSTR pszKeyword, const WORD* pIds, LPCWSTR pNames, DWORD cCount,
+                LPDWORD pdwId);
+// An empty text, with FALSE.
+BOOL NoText(CFeatureUIHandler* pHandler, LPWSTR pszText);
+// A change on the tree asks nothing of the sheet.
+LONG APIENTRY NoTreeCallback(PCPSUICBPARAM pParam, POEMCUIPPARAM pOemParam);
+// Every port is taken as local.
+DWORD LocalPortKind(LPCWSTR pszPort, LPWSTR pszAddress);
+
 struct SheetSeams {
   // ---- Settings commit -----------------------------------------------------------------
   // The paper-size limits of the Paper/Quality tab from the current paper and source.
-  void (*UpdatePaperSizeLimits)(COemUIPlugin* pPlugin);
+  void (*UpdatePaperSizeLimits)(COemUIPlugin* pPlugin) = StandIn<"UpdatePaperSizeLimits", Nothing>;
   // The orientation in which manual feed takes the paper, into the working copy.
-  void (*GetManualFeedOrientation)(CFeatureUIHandler* pHandler);
+  void (*GetManualFeedOrientation)(CFeatureUIHandler* pHandler) = StandIn<"GetManualFeedOrientation", Nothing>;
   // The margin and spool rules of the option items.
-  void (*ApplyMarginAndSpoolRules)(CFeatureUIHandler* pHandler);
+  void (*ApplyMarginAndSpoolRules)(CFeatureUIHandler* pHandler) = StandIn<"ApplyMarginAndSpoolRules", Nothing>;
   // The name of the current quick set (or of the default set) into szQuickSetName.
-  void (*SetCurrentQuickSetName)(CQuickSets* pQuickSets, PrivateDevMode* pDevMode);
+  void (*SetCurrentQuickSetName)(CQuickSets* pQuickSets, PrivateDevMode* pDevMode) =
+      StandIn<"SetCurrentQuickSetName", Nothing>;
   // Stores the watermark pool for the printer or the user.
-  void (*SaveWatermarkPool)(CWatermarkPool* pPool, POEMCUIPPARAM pParam);
+  void (*SaveWatermarkPool)(CWatermarkPool* pPool, POEMCUIPPARAM pParam) = StandIn<"SaveWatermarkPool", Nothing>;
   // Exports the applied settings through the configuration library under the section
   // prefix ("Printing/" or "Physical/") when the host or the printer asks for it.
-  void (*ExportSettingsOnApply)(COemUIPlugin* pPlugin, LPCWSTR pszPrefix);
+  void (*ExportSettingsOnApply)(COemUIPlugin* pPlugin, LPCWSTR pszPrefix) = StandIn<"ExportSettingsOnApply", Nothing>;
 
   // ---- Conversions, extension modules and the driver's key ------------------------------
   // A print-ticket conversion, and a device-mode conversion, runs in this process.
-  BOOL (*IsProcessingVireo)(CDriverUtility* pUtility);
-  BOOL (*IsProcessingConvertDevmode)(CDriverUtility* pUtility);
+  BOOL (*IsProcessingVireo)(CDriverUtility* pUtility) = StandIn<"IsProcessingVireo", No>;
+  BOOL (*IsProcessingConvertDevmode)(CDriverUtility* pUtility) = StandIn<"IsProcessingConvertDevmode", No>;
   // The driver's registry key below the local machine (260 characters).
-  BOOL (*GetDriverRegistryPath)(CDriverUtility* pUtility, HANDLE hPrinter, LPCWSTR pszDriverName, LPWSTR pszPath);
+  BOOL (*GetDriverRegistryPath)(CDriverUtility* pUtility, HANDLE hPrinter, LPCWSTR pszDriverName, LPWSTR pszPath) =
+      StandIn<"GetDriverRegistryPath", DriverKeyPathRule>;
   // The running ticket conversion's driver data into the tree (1 document, 2 device), and
   // the ticket manager (mode 0 asks for a ticket type, 1 starts, 2 ends its annotation).
-  void (*SyncVireoDriverData)(COemUIPlugin* pPlugin, DWORD dwMode);
-  LONG (*CallTicketManager)(COemUIPlugin* pPlugin, DWORD dwMode);
+  void (*SyncVireoDriverData)(COemUIPlugin* pPlugin, DWORD dwMode) = StandIn<"SyncVireoDriverData", Nothing>;
+  LONG (*CallTicketManager)(COemUIPlugin* pPlugin, DWORD dwMode) = StandIn<"CallTicketManager", Zero>;
   // The stored administrator configuration into the tree (1 document, 2 device), and its
   // locks.
-  void (*ApplyDeviceSettingsUpdate)(COemUIPlugin* pPlugin, DWORD dwMode);
-  void (*ApplyKcmLocks)(CDriverUtility* pUtility, POEMCUIPPARAM pParam);
+  void (*ApplyDeviceSettingsUpdate)(COemUIPlugin* pPlugin, DWORD dwMode) =
+      StandIn<"ApplyDeviceSettingsUpdate", Nothing>;
+  void (*ApplyKcmLocks)(CDriverUtility* pUtility, POEMCUIPPARAM pParam) = StandIn<"ApplyKcmLocks", Nothing>;
   // The installed options from the device when "AutoConfiguration" is on.
-  void (*ApplyAutoConfiguration)(COemUIPlugin* pPlugin);
+  void (*ApplyAutoConfiguration)(COemUIPlugin* pPlugin) = StandIn<"ApplyAutoConfiguration", Nothing>;
   // Brings the language data files of the driver up to date.
-  void (*SyncResourceDataFiles)(COemUIPlugin* pPlugin);
+  void (*SyncResourceDataFiles)(COemUIPlugin* pPlugin) = StandIn<"SyncResourceDataFiles", Nothing>;
 
   // ---- Tabs ---------------------------------------------------------------------------------
   // The Services tab is offered, and its page filled by the services module.
-  BOOL (*IsServicesTabShown)(COemUIPlugin* pPlugin, POEMUIPSPARAM pParam);
-  BOOL (*CreateServicesPage)(COemUIPlugin* pPlugin, PROPSHEETPAGEW* pPage, POEMUIPSPARAM pParam);
+  BOOL (*IsServicesTabShown)(COemUIPlugin* pPlugin, POEMUIPSPARAM pParam) = StandIn<"IsServicesTabShown", No>;
+  BOOL (*CreateServicesPage)(COemUIPlugin* pPlugin, PROPSHEETPAGEW* pPage, POEMUIPSPARAM pParam) =
+      StandIn<"CreateServicesPage", No>;
   // De-initialises the Services page and unloads its modules at the sheet's end.
-  void (*ReleaseServicesPage)(COemUIPlugin* pPlugin);
+  void (*ReleaseServicesPage)(COemUIPlugin* pPlugin) = StandIn<"ReleaseServicesPage", Nothing>;
   // The Effects tab: its watermarks loaded, the selected one checked, its lists freed.
-  void (*InitEffectsWatermarks)(COemUIPlugin* pPlugin);
-  void (*ValidateWatermarkSelection)(COemUIPlugin* pPlugin);
-  void (*FreeEffectsWatermarkLists)(CEffectsPage* pPage);
+  void (*InitEffectsWatermarks)(COemUIPlugin* pPlugin) = StandIn<"InitEffectsWatermarks", Nothing>;
+  void (*ValidateWatermarkSelection)(COemUIPlugin* pPlugin) = StandIn<"ValidateWatermarkSelection", Nothing>;
+  void (*FreeEffectsWatermarkLists)(CEffectsPage* pPage) = StandIn<"FreeEffectsWatermarkLists", Nothing>;
   // The Printing Shortcuts tab's first selection during the installation.
-  void (*InitShortcutSelection)(COemUIPlugin* pPlugin);
+  void (*InitShortcutSelection)(COemUIPlugin* pPlugin) = StandIn<"InitShortcutSelection", Nothing>;
 
   // ---- Quick sets and watermarks ---------------------------------------------------------
-  void (*ReadInstalledCartridges)(CQuickSets* pQuickSets);
-  void (*InitQuickSets)(COemUIPlugin* pPlugin);
-  void (*SelectQuickSetWatermark)(COemUIPlugin* pPlugin);
+  void (*ReadInstalledCartridges)(CQuickSets* pQuickSets) = StandIn<"ReadInstalledCartridges", Nothing>;
+  void (*InitQuickSets)(COemUIPlugin* pPlugin) = StandIn<"InitQuickSets", Nothing>;
+  void (*SelectQuickSetWatermark)(COemUIPlugin* pPlugin) = StandIn<"SelectQuickSetWatermark", Nothing>;
   // The working settings differ from the default quick set.
-  BOOL (*QuickSetDiffers)(COemUIPlugin* pPlugin, const PrivateDevMode* pWorking);
+  BOOL (*QuickSetDiffers)(COemUIPlugin* pPlugin, const PrivateDevMode* pWorking) = StandIn<"QuickSetDiffers", No>;
   // The default watermarks of a new printer, with the old watermark values moved in.
-  void (*CreateDefaultWatermarks)(COemUIPlugin* pPlugin);
+  void (*CreateDefaultWatermarks)(COemUIPlugin* pPlugin) = StandIn<"CreateDefaultWatermarks", Nothing>;
 
   // ---- Feature rules of the trees ------------------------------------------------------------
-  BOOL (*IsLargeFormatPrinter)(CFeatureUIHandler* pHandler);
-  BOOL (*IsPosterPrintingSupported)(CFeatureUIHandler* pHandler);
-  BOOL (*IsMirrorPrintOff)(CFeatureUIHandler* pHandler, PrinterInfoBlock* pInfo);
-  void (*RefreshTrayCount)(CFeatureUIHandler* pHandler, DWORD dwMode);
-  void (*UpdateInputSlotItems)(CFeatureUIHandler* pHandler, POPTITEM pItem);
-  void (*ApplyDisableColorSwitch)(CFeatureUIHandler* pHandler);
-  void (*FillUserDefinedMediaOptions)(COemUIPlugin* pPlugin);
-  void (*ReadOutputBinMapData)(CFeatureUIHandler* pHandler);
-  void (*ScanInputSlotOptions)(CFeatureUIHandler* pHandler, POPTITEM pOutputBinItem);
-  BOOL (*IsMailboxAccessory)(CFeatureUIHandler* pHandler, LPCWSTR pszSetting);
-  void (*BuildOutputBinList)(CFeatureUIHandler* pHandler);
+  BOOL (*IsLargeFormatPrinter)(CFeatureUIHandler* pHandler) = StandIn<"IsLargeFormatPrinter", PlotlineClassRule>;
+  BOOL (*IsPosterPrintingSupported)(CFeatureUIHandler* pHandler) =
+      StandIn<"IsPosterPrintingSupported", PosterSettingsRule>;
+  BOOL (*IsMirrorPrintOff)(CFeatureUIHandler* pHandler, PrinterInfoBlock* pInfo) = StandIn<"IsMirrorPrintOff", No>;
+  void (*RefreshTrayCount)(CFeatureUIHandler* pHandler, DWORD dwMode) = StandIn<"RefreshTrayCount", Nothing>;
+  void (*UpdateInputSlotItems)(CFeatureUIHandler* pHandler, POPTITEM pItem) = StandIn<"UpdateInputSlotItems", Nothing>;
+  void (*ApplyDisableColorSwitch)(CFeatureUIHandler* pHandler) = StandIn<"ApplyDisableColorSwitch", Nothing>;
+  void (*FillUserDefinedMediaOptions)(COemUIPlugin* pPlugin) = StandIn<"FillUserDefinedMediaOptions", Nothing>;
+  void (*ReadOutputBinMapData)(CFeatureUIHandler* pHandler) = StandIn<"ReadOutputBinMapData", Nothing>;
+  void (*ScanInputSlotOptions)(CFeatureUIHandler* pHandler, POPTITEM pOutputBinItem) =
+      StandIn<"ScanInputSlotOptions", Nothing>;
+  BOOL (*IsMailboxAccessory)(CFeatureUIHandler* pHandler, LPCWSTR pszSetting) = StandIn<"IsMailboxAccessory", No>;
+  void (*BuildOutputBinList)(CFeatureUIHandler* pHandler) = StandIn<"BuildOutputBinList", Nothing>;
   // The "Change" push button of a slider feature's item.
-  void (*AttachChangePushButton)(CFeatureUIHandler* pHandler, LPCWSTR pszFeature);
-  void (*HideDocumentTreeFeatures)(CFeatureUIHandler* pHandler);
+  void (*AttachChangePushButton)(CFeatureUIHandler* pHandler, LPCWSTR pszFeature) =
+      StandIn<"AttachChangePushButton", Nothing>;
+  void (*HideDocumentTreeFeatures)(CFeatureUIHandler* pHandler) = StandIn<"HideDocumentTreeFeatures", Nothing>;
   // TRUE when the job is sent as a bitmap transverse (no rotation by 90 degrees then).
-  BOOL (*ApplySendJobAsBitmapRule)(CFeatureUIHandler* pHandler);
-  void (*ReadSendJobAsBitmapMode)(CFeatureUIHandler* pHandler);
-  void (*ApplyFilePortColorRule)(CFeatureUIHandler* pHandler);
-  void (*SetBitsPerPixelForQualityGroup)(CFeatureUIHandler* pHandler);
-  void (*ApplyItemHelpIndexes)(CFeatureUIHandler* pHandler, POIEXT pTreeItemHelp, DWORD dwMode);
-  void (*ParseHueWiseOptions)(CFeatureUIHandler* pHandler);
-  void (*SaveRevertibleSelections)(CFeatureUIHandler* pHandler);
+  BOOL (*ApplySendJobAsBitmapRule)(CFeatureUIHandler* pHandler) = StandIn<"ApplySendJobAsBitmapRule", No>;
+  void (*ReadSendJobAsBitmapMode)(CFeatureUIHandler* pHandler) = StandIn<"ReadSendJobAsBitmapMode", Nothing>;
+  void (*ApplyFilePortColorRule)(CFeatureUIHandler* pHandler) = StandIn<"ApplyFilePortColorRule", Nothing>;
+  void (*SetBitsPerPixelForQualityGroup)(CFeatureUIHandler* pHandler) =
+      StandIn<"SetBitsPerPixelForQualityGroup", Nothing>;
+  void (*ApplyItemHelpIndexes)(CFeatureUIHandler* pHandler, POIEXT pTreeItemHelp, DWORD dwMode) =
+      StandIn<"ApplyItemHelpIndexes", Nothing>;
+  void (*ParseHueWiseOptions)(CFeatureUIHandler* pHandler) = StandIn<"ParseHueWiseOptions", Nothing>;
+  void (*SaveRevertibleSelections)(CFeatureUIHandler* pHandler) = StandIn<"SaveRevertibleSelections", Nothing>;
   // A media or paper-source keyword to the device's id; the first id when not found.
   BOOL (*MapMediaTypeNameToId)(CFeatureUIHandler* pHandler, LPCWSTR pszKeyword, const DWORD* pIds, LPCWSTR pNames,
-                               DWORD cCount, LPDWORD pdwId);
+                               DWORD cCount, LPDWORD pdwId) =
+      StandIn<"MapMediaTypeNameToId", FirstMediaId>;
   BOOL (*MapInputBinNameToId)(CFeatureUIHandler* pHandler, LPCWSTR pszKeyword, const WORD* pIds, LPCWSTR pNames,
-                              DWORD cCount, LPDWORD pdwId);
+                              DWORD cCount, LPDWORD pdwId) =
+      StandIn<"MapInputBinNameToId", FirstBinId>;
   // The form and media constraint tables of a printer being installed.
-  void (*WriteConstraintTables)(CFeatureUIHandler* pHandler);
-  void (*LoadCustomPaperSizes)(CFeatureUIHandler* pHandler);
+  void (*WriteConstraintTables)(CFeatureUIHandler* pHandler) = StandIn<"WriteConstraintTables", Nothing>;
+  void (*LoadCustomPaperSizes)(CFeatureUIHandler* pHandler) = StandIn<"LoadCustomPaperSizes", Nothing>;
   // The manual-duplex dialog items and the manual-feed orientation.
-  void (*ReadManualDuplexSettings)(CFeatureUIHandler* pHandler);
-  void (*ApplyManualDuplexPaperRules)(CFeatureUIHandler* pHandler);
-  void (*GetOutputBinOrientation)(CFeatureUIHandler* pHandler);
+  void (*ReadManualDuplexSettings)(CFeatureUIHandler* pHandler) = StandIn<"ReadManualDuplexSettings", Nothing>;
+  void (*ApplyManualDuplexPaperRules)(CFeatureUIHandler* pHandler) = StandIn<"ApplyManualDuplexPaperRules", Nothing>;
+  void (*GetOutputBinOrientation)(CFeatureUIHandler* pHandler) = StandIn<"GetOutputBinOrientation", Nothing>;
   // The print-quality text reported to applications (256 characters); FALSE without one.
-  BOOL (*CachePrintQualitySetting)(CFeatureUIHandler* pHandler, LPWSTR pszText);
+  BOOL (*CachePrintQualitySetting)(CFeatureUIHandler* pHandler, LPWSTR pszText) =
+      StandIn<"CachePrintQualitySetting", NoText>;
 
   // The callbacks of the document and device trees.
-  OEMCUIPCALLBACK DocumentPropertiesCallback;
-  OEMCUIPCALLBACK DevicePropertiesCallback;
+  OEMCUIPCALLBACK DocumentPropertiesCallback = StandIn<"DocumentPropertiesCallback", NoTreeCallback>;
+  OEMCUIPCALLBACK DevicePropertiesCallback = StandIn<"DevicePropertiesCallback", NoTreeCallback>;
 
   // ---- The device tree -----------------------------------------------------------------------
-  void (*UpdateTrayFormTable)(CFeatureUIHandler* pHandler);
-  void (*ApplyInputSlotDisplayNames)(CFeatureUIHandler* pHandler);
-  void (*HideDeviceTreeFeatures)(CFeatureUIHandler* pHandler);
-  void (*ApplyXmlDeviceSettings)(CFeatureUIHandler* pHandler);
+  void (*UpdateTrayFormTable)(CFeatureUIHandler* pHandler) = StandIn<"UpdateTrayFormTable", Nothing>;
+  void (*ApplyInputSlotDisplayNames)(CFeatureUIHandler* pHandler) = StandIn<"ApplyInputSlotDisplayNames", Nothing>;
+  void (*HideDeviceTreeFeatures)(CFeatureUIHandler* pHandler) = StandIn<"HideDeviceTreeFeatures", Nothing>;
+  void (*ApplyXmlDeviceSettings)(CFeatureUIHandler* pHandler) = StandIn<"ApplyXmlDeviceSettings", Nothing>;
   // The first device query of an installed printer; with bRolls also its roll answers.
-  void (*RunFirstDeviceQuery)(COemUIPlugin* pPlugin, BOOL bRolls);
-  void (*UpdateAutoConfigurationItem)(CFeatureUIHandler* pHandler);
+  void (*RunFirstDeviceQuery)(COemUIPlugin* pPlugin, BOOL bRolls) = StandIn<"RunFirstDeviceQuery", Nothing>;
+  void (*UpdateAutoConfigurationItem)(CFeatureUIHandler* pHandler) = StandIn<"UpdateAutoConfigurationItem", Nothing>;
   // The device's answers onto the installable options.
-  void (*ApplyDeviceAnswers)(COemUIPlugin* pPlugin);
+  void (*ApplyDeviceAnswers)(COemUIPlugin* pPlugin) = StandIn<"ApplyDeviceAnswers", Nothing>;
   // The auto-configuration from the device's identification, while nothing was asked yet.
-  void (*RunDeviceIdAutoConfiguration)(COemUIPlugin* pPlugin);
-  void (*UpdateCombinedMediaStatus)(CFeatureUIHandler* pHandler);
-  void (*ApplyTrayFormLimits)(CFeatureUIHandler* pHandler);
-  void (*SyncTrayItems)(CFeatureUIHandler* pHandler);
+  void (*RunDeviceIdAutoConfiguration)(COemUIPlugin* pPlugin) = StandIn<"RunDeviceIdAutoConfiguration", Nothing>;
+  void (*UpdateCombinedMediaStatus)(CFeatureUIHandler* pHandler) = StandIn<"UpdateCombinedMediaStatus", Nothing>;
+  void (*ApplyTrayFormLimits)(CFeatureUIHandler* pHandler) = StandIn<"ApplyTrayFormLimits", Nothing>;
+  void (*SyncTrayItems)(CFeatureUIHandler* pHandler) = StandIn<"SyncTrayItems", Nothing>;
   // The installed cartridges from the device; -1, 0, 6, 7 and 8 disable the item.
-  LONG (*ConfigureCartridgeFromDevice)(COemUIPlugin* pPlugin);
-  void (*CheckInstallDate)(CFeatureUIHandler* pHandler);
+  LONG (*ConfigureCartridgeFromDevice)(COemUIPlugin* pPlugin) = StandIn<"ConfigureCartridgeFromDevice", Zero>;
+  void (*CheckInstallDate)(CFeatureUIHandler* pHandler) = StandIn<"CheckInstallDate", Nothing>;
 
   // ---- Device communication ----------------------------------------------------------
   // The kind of a port and, for a network device, its address (260 characters).
-  DWORD (*GetPortKind)(LPCWSTR pszPort, LPWSTR pszAddress);
+  DWORD (*GetPortKind)(LPCWSTR pszPort, LPWSTR pszAddress) = StandIn<"GetPortKind", LocalPortKind>;
   // Starts a program with the command line (changed in place by the system); TRUE when
   // it started.
-  BOOL (*StartProgram)(LPWSTR pszCommandLine);
+  BOOL (*StartProgram)(LPWSTR pszCommandLine) = StandIn<"StartProgram", No>;
 };
-
-extern SheetSeams g_SheetSeams;
-// The entries as the module starts with them.
-SheetSeams DefaultSheetSeams();
-
-// The rules behind three of the defaults, kept at hand for their callers' tests.
-BOOL PlotlineClassRule(CFeatureUIHandler* pHandler);
-BOOL PosterSettingsRule(CFeatureUIHandler* pHandler);
-BOOL DriverKeyPathRule(CDriverUtility* pUtility, HANDLE hPrinter, LPCWSTR pszDriverName, LPWSTR pszPath);

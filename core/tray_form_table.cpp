@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "core/oem_ui_plugin.h"
-#include "core/plugin_seams.h"
 #include "core/printer_tables.h"
 #include "platform/heap.h"
 #include "platform/winspool.h"
@@ -64,11 +63,12 @@ bool TakeString(const std::vector<BYTE>& data, size_t* pPos, std::u16string* pOu
   return false;
 }
 
-std::vector<std::u16string> UserDefinedMedia(HANDLE hPrinter) {
+std::vector<std::u16string> UserDefinedMedia(COemUIPlugin* pPlugin, HANDLE hPrinter) {
   LPWSTR multi = nullptr;
   DWORD count = 0;
   std::vector<std::u16string> names;
-  if (!g_PluginSeams.ReadUserDefinedMedia(hPrinter, &multi, &count) || !multi) return names;
+  const ModuleSeams& seams = pPlugin ? pPlugin->Seams() : kStandInSeams;
+  if (!seams.ReadUserDefinedMedia(hPrinter, &multi, &count) || !multi) return names;
   for (LPCWSTR p = multi; *p && names.size() < count; p += kv_wcslen(p) + 1) names.emplace_back(p);
   LocalFree(multi);
   return names;
@@ -162,7 +162,7 @@ BOOL LoadMediaBins(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWORD pBins, DWORD i
   if (!pPlugin || !pBins) return FALSE;
   std::vector<MediaRecord> records;
   if (!ReadMediaRecords(pPlugin->Utility(), hPrinter, &records)) return FALSE;
-  size_t names = UserDefinedMedia(hPrinter).size();
+  size_t names = UserDefinedMedia(pPlugin, hPrinter).size();
   DWORD added = 0;
   for (const MediaRecord& r : records) {
     if (IsPlaceholder(r)) {
@@ -184,7 +184,7 @@ BOOL CountMediaBins(COemUIPlugin* pPlugin, HANDLE hPrinter, LPDWORD pcCount) {
   DWORD count = 0;
   for (const MediaRecord& r : records)
     if (!IsPlaceholder(r)) ++count;
-  *pcCount = count + static_cast<DWORD>(UserDefinedMedia(hPrinter).size());
+  *pcCount = count + static_cast<DWORD>(UserDefinedMedia(pPlugin, hPrinter).size());
   return TRUE;
 }
 
@@ -194,7 +194,7 @@ BOOL LoadMediaTable(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWSTR pNames, DWORD
   if (!pPlugin || !pNames) return FALSE;
   std::vector<MediaRecord> records;
   if (!ReadMediaRecords(pPlugin->Utility(), hPrinter, &records)) return FALSE;
-  std::vector<std::u16string> names = UserDefinedMedia(hPrinter);
+  std::vector<std::u16string> names = UserDefinedMedia(pPlugin, hPrinter);
   size_t next = 0;
   DWORD added = 0;
   for (const MediaRecord& r : records) {
@@ -258,9 +258,9 @@ BOOL LoadTrayFormTable(COemUIPlugin* pPlugin, HANDLE hPrinter, LPWORD pBins, DWO
   return TRUE;
 }
 
-void FillUserDefinedMediaNames(COemUIPlugin* /*pPlugin*/, HANDLE hPrinter, DWORD cSlots, LPWSTR pNames) {
+void FillUserDefinedMediaNames(COemUIPlugin* pPlugin, HANDLE hPrinter, DWORD cSlots, LPWSTR pNames) {
   if (!pNames) return;
-  std::vector<std::u16string> names = UserDefinedMedia(hPrinter);
+  std::vector<std::u16string> names = UserDefinedMedia(pPlugin, hPrinter);
   size_t next = 0;
   for (DWORD i = 0; i < cSlots; ++i) {
     LPWSTR slot = pNames + static_cast<size_t>(i) * kCchMediaTypeName;

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "platform/host/debug_output.h"
 #include "platform/host/paths.h"
 #include "platform/host/process.h"
 #include "platform/host/registry.h"
@@ -42,6 +43,9 @@ void PrintHelp(std::ostream& out) {
          "  --os-version MAJOR.MINOR[.BUILD]\n"
          "                the Windows version the platform reports (default 10.0.19045;\n"
          "                5.1 is Windows XP, 6.0 Windows Vista)\n"
+         "  --debug-output\n"
+         "                after the command, what the modules wrote to the debugger output\n"
+         "                (stderr, one \"debug: \" line each)\n"
          "  --help, -h    this text; COMMAND --help shows one command\n"
          "\n"
          "commands:\n";
@@ -203,7 +207,23 @@ void Context::UseState() {
     throw CommandError("cannot open the registry database in " + state_dir + ": " + error);
 }
 
-int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
+namespace {
+
+// Each line of the debugger output as "debug: LINE", so that it stands apart from the
+// command's own messages.
+void PrintDebugOutput(const std::string& text, std::ostream& err) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    err << "debug: " << line << "\n";
+    start = end + 1;
+  }
+}
+
+int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err, bool& debug_output) {
   std::vector<std::string> args(argv + 1, argv + argc);
   Context ctx{DefaultStateDirectory(), &out, &err};
   try {
@@ -235,6 +255,10 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
           version = a.substr(13);
         }
         SetOsVersionText(version);
+        continue;
+      }
+      if (a == "--debug-output") {
+        debug_output = true;
         continue;
       }
       if (a.rfind("-", 0) == 0) throw UsageError("unknown option " + a);
@@ -277,6 +301,15 @@ int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     err << "kvhost: " << e.what() << "\n";
     return 1;
   }
+}
+
+}  // namespace
+
+int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  bool debug_output = false;
+  const int rc = RunCommandLine(argc, argv, out, err, debug_output);
+  if (debug_output) PrintDebugOutput(kv::host::TakeDebugOutput(), err);
+  return rc;
 }
 
 }  // namespace kvhost

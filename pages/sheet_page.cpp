@@ -63,7 +63,7 @@ INT_PTR LeastPageDlgProc(HWND hDlg, UINT uMsg, WPARAM, LPARAM lParam, UINT uTitl
       if (page->m_pPlugin) page->m_pPlugin->QuickSets()->m_bSheetChanged = 0;
       const LONG_PTR answer = ReportPageResult(page);
       SetWindowLongPtrW(hDlg, DWLP_MSGRESULT, answer > 0 ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE);
-      if (last) g_SheetSeams.ExportSettingsOnApply(page->m_pPlugin, u"Printing/");
+      if (last) page->m_pPlugin->Seams().ExportSettingsOnApply(page->m_pPlugin, u"Printing/");
       return TRUE;
     }
     default:

@@ -6,7 +6,7 @@
 
 #include "core/device_capabilities.h"
 #include "core/oem_ui_plugin.h"
-#include "core/plugin_seams.h"
+#include "core/seams.h"
 #include "core/printer_tables.h"
 #include "core/private_devmode.h"
 #include "core/tray_form_table.h"
@@ -46,8 +46,8 @@ class DeviceCaps : public kvtest::PrinterTest {
  protected:
   void SetUp() override {
     PrinterTest::SetUp();
-    saved_ = g_PluginSeams;
-    g_PluginSeams.ReadUserDefinedMedia = ReadTestUserMedia;
+    seams_.ReadUserDefinedMedia = ReadTestUserMedia;
+    plugin_->UseSeams(&seams_);
     g_userMedia.clear();
     stored_.dwPdlType = 2;
     // Trays of the installation: the automatic source first.
@@ -56,7 +56,6 @@ class DeviceCaps : public kvtest::PrinterTest {
     ASSERT_TRUE(WriteTrayTable(&util_, kPrinter));
   }
   void TearDown() override {
-    g_PluginSeams = saved_;
     if (plugin_) plugin_->Release();
     PrinterTest::TearDown();
   }
@@ -105,7 +104,7 @@ class DeviceCaps : public kvtest::PrinterTest {
     return std::u16string(names.data() + i * cch);
   }
 
-  PluginSeams saved_{};
+  ModuleSeams seams_;
   CDriverUtility util_;
   PrivateDevMode stored_{};
   COemUIPlugin* plugin_ = new COemUIPlugin();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/driver_utility.h"
-#include "core/sheet_seams.h"
+#include "core/seams.h"
 #include "platform/heap.h"
 #include "platform/host/clock.h"
 #include "platform/host/process.h"
@@ -95,7 +95,6 @@ INSTANTIATE_TEST_SUITE_P(
 class JobHelpers : public kvtest::PrinterTest {
  protected:
   void TearDown() override {
-    g_SheetSeams = DefaultSheetSeams();
     kv::host::ResetProcessFacts();
     kv::host::UseUtcTimeZone();
     PrinterTest::TearDown();
@@ -207,7 +206,8 @@ TEST_F(JobHelpers, WebServerAddressFollowsThePort) {
   };
   static const char16_t* answer = nullptr;
   static DWORD answerKind = 0;
-  g_SheetSeams.GetPortKind = [](LPCWSTR, LPWSTR out) {
+  ModuleSeams seams;
+  seams.GetPortKind = [](LPCWSTR, LPWSTR out) {
     StringCchCopyW(out, MAX_PATH, answer);
     return answerKind;
   };
@@ -220,6 +220,7 @@ TEST_F(JobHelpers, WebServerAddressFollowsThePort) {
     param.hPrinter = Open();
     param.pPrinterName = const_cast<LPWSTR>(kPrinter);
     CDriverUtility util;
+    util.UseSeams(&seams);
     util.GetEwsIpAddress(&param);
     if (c.expected) {
       EXPECT_EQ(DataText(u"KVEWSIPAddress"), c.expected) << std::string(c.port, c.port + 4);
@@ -318,10 +319,12 @@ TEST_F(JobHelpers, ProductHelpKeyAndProgram) {
   EXPECT_FALSE(util.IsProductHelpAvailable(tree->param(), 5));
 
   static std::u16string started;
-  g_SheetSeams.StartProgram = [](LPWSTR command) {
+  ModuleSeams seams;
+  seams.StartProgram = [](LPWSTR command) {
     started = command;
     return TRUE;
   };
+  util.UseSeams(&seams);
   EXPECT_TRUE(util.LaunchProductHelp(tree->param(), 9));
   EXPECT_EQ(started, u"C:\\Help\\kvhelp.exe /shortcuts");
   EXPECT_FALSE(util.LaunchProductHelp(tree->param(), 7));

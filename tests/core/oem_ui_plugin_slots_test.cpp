@@ -4,13 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/oem_ui_plugin.h"
-#include "core/plugin_seams.h"
+#include "core/property_sheets.h"
+#include "core/seams.h"
 #include "platform/heap.h"
 #include "platform/host/modules.h"
 #include "platform/modules.h"
@@ -57,25 +59,21 @@ TEST(PluginSlots, TwentySlotsInTheirOrder) {
   plugin->Release();
 }
 
-// Seams replaced for one test, put back afterwards.
-class SeamsScope {
- public:
-  SeamsScope() : saved_(g_PluginSeams) {}
-  ~SeamsScope() { g_PluginSeams = saved_; }
-
- private:
-  PluginSeams saved_;
-};
-
-// A core driver's published objects that log their last release.
+// A core driver's published objects that log their last release; the core helper, the
+// last thing the destructor lets go, also notes what has been done by then.
 std::vector<std::string>* g_log = nullptr;
+void WitnessDriverRelease();
+void WitnessTeardown();
 
 class LoggingDriverUI : public IPrintOemDriverUI {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
   ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
   ULONG STDMETHODCALLTYPE Release() override {
-    if (--refs == 0 && g_log) g_log->push_back("driver interface");
+    if (--refs == 0 && g_log) {
+      g_log->push_back("driver interface");
+      WitnessDriverRelease();
+    }
     return refs;
   }
   HRESULT STDMETHODCALLTYPE DrvGetDriverSetting(PVOID, PCSTR, PVOID, DWORD, PDWORD, PDWORD) override { return E_FAIL; }
@@ -94,7 +92,10 @@ class LoggingCoreHelper : public IPrintCoreHelper {
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
   ULONG STDMETHODCALLTYPE Release() override {
-    if (--refs == 0 && g_log) g_log->push_back("core helper");
+    if (--refs == 0 && g_log) {
+      g_log->push_back("core helper");
+      WitnessTeardown();
+    }
     return refs;
   }
   HRESULT STDMETHODCALLTYPE GetOption(const DEVMODE*, DWORD, PCSTR, PCSTR*) override { return E_FAIL; }
@@ -143,31 +144,36 @@ struct TeardownWitness {
 };
 TeardownWitness* g_witness = nullptr;
 
-void WitnessPageObjects(COemUIPlugin* p) {
+void WitnessDriverRelease() {
+  if (g_witness && g_witness->plugin->m_pColorPage) g_witness->seen.push_back("page objects kept at first");
+}
+
+void WitnessTeardown() {
+  if (!g_witness) return;
   TeardownWitness& w = *g_witness;
-  g_log->push_back("page objects");
-  // What the destructor has done by the time it destroys the page objects.
+  COemUIPlugin* p = w.plugin;
+  // What the destructor has done by the time it lets the core helper go.
   if (kv::host::ModuleRefCount(w.resource) == 1) w.seen.push_back("resource module unloaded");
   if (kv::host::ModuleRefCount(w.extension) == 1) w.seen.push_back("extension modules unloaded");
   if (p->ExtensionModules()->IsEmpty()) w.seen.push_back("extension list empty");
   if (p->DevModeHelper() == nullptr) w.seen.push_back("device-mode helper gone");
   if (p->PrinterInfo()->pBins == nullptr) w.seen.push_back("printer lists freed");
   if (p->m_pEventTable == nullptr) w.seen.push_back("event table freed");
+  if (p->m_pColorPage == nullptr && p->m_pAccountingPage == nullptr) w.seen.push_back("page objects destroyed");
 }
 
 TEST(PluginTeardown, ReleasesInItsOrder) {
-  SeamsScope seams;
   std::vector<std::string> log;
   g_log = &log;
   TeardownWitness witness;
   g_witness = &witness;
-  g_PluginSeams.DestroyPageObjects = WitnessPageObjects;
   witness.resource = kv::host::RegisterInProcessModule(u"C:\\Drivers\\KVDLGLIB.DLL", {}, {});
   witness.extension = kv::host::RegisterInProcessModule(u"C:\\Drivers\\KVEXT.DLL", {}, {});
   ASSERT_TRUE(witness.resource && witness.extension);
 
   PublishingObject published;
   COemUIPlugin* plugin = new COemUIPlugin();
+  witness.plugin = plugin;
   ASSERT_EQ(plugin->PublishDriverInterface(&published), S_OK);
   ASSERT_EQ(plugin->PublishDriverInterface(&published), S_OK);
   plugin->m_hResourceModule = LoadLibraryW(u"C:\\Drivers\\KVDLGLIB.DLL");
@@ -175,35 +181,27 @@ TEST(PluginTeardown, ReleasesInItsOrder) {
   plugin->PrinterInfo()->pBins = static_cast<LPWORD>(LocalAlloc(LPTR, 8));
   plugin->m_pEventTable = new EventActionList[kExtensionEventCount]{};
   plugin->m_pEventTable[3].pFirst = new EventActionNode{};
+  ASSERT_TRUE(CreatePageObjects(plugin));
   EXPECT_EQ(kv::host::ModuleRefCount(witness.resource), 2);
 
   EXPECT_EQ(plugin->Release(), 0u);
-  EXPECT_EQ(log, (std::vector<std::string>{"driver interface", "page objects", "core helper"}));
-  EXPECT_EQ(witness.seen,
-            (std::vector<std::string>{"resource module unloaded", "extension modules unloaded", "extension list empty",
-                                      "device-mode helper gone", "printer lists freed", "event table freed"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"driver interface", "core helper"}));
+  EXPECT_EQ(witness.seen, (std::vector<std::string>{"page objects kept at first", "resource module unloaded",
+                                                    "extension modules unloaded", "extension list empty",
+                                                    "device-mode helper gone", "printer lists freed",
+                                                    "event table freed", "page objects destroyed"}));
   kv::host::UnregisterInProcessModule(witness.resource);
   kv::host::UnregisterInProcessModule(witness.extension);
   g_log = nullptr;
   g_witness = nullptr;
 }
 
-TEST(PluginSlots, ForwardedBodiesAnswerThroughTheirResults) {
-  SeamsScope seams;
+TEST(PluginSlots, ForwardedBodiesAnswerWithoutASheet) {
   COemUIPlugin* plugin = new COemUIPlugin();
-  // The bodies as the module starts with them.
   EXPECT_EQ(plugin->CommonUIProp(OEMCUIP_DOCPROP, nullptr), E_FAIL);
   EXPECT_EQ(plugin->DocumentPropertySheets(nullptr, 0), E_NOTIMPL);
   EXPECT_EQ(plugin->DevicePropertySheets(nullptr, 0), E_FAIL);
   EXPECT_EQ(plugin->QueryJobAttributes(nullptr, nullptr, 0, nullptr), E_NOTIMPL);
-
-  static LONG answer;
-  g_PluginSeams.HandleCommonUIProp = [](COemUIPlugin*, DWORD, POEMCUIPPARAM) { return answer; };
-  for (LONG a : {3, 1, 0, -1}) {
-    answer = a;
-    HRESULT expected = a > 0 ? S_OK : E_FAIL;
-    EXPECT_EQ(plugin->CommonUIProp(OEMCUIP_DOCPROP, nullptr), expected) << a;
-  }
   plugin->Release();
 }
 
@@ -257,14 +255,29 @@ struct FixedSettings {
   static BOOL APIENTRY Update(PVOID, PVOID, DWORD, DWORD) { return TRUE; }
 };
 
-class ColorProfile : public ::testing::Test {
+// The test printer's driver with the sample's files, so that its model description lies
+// in the driver directory.
+class ColorProfile : public kvtest::PrinterTest {
  protected:
   void SetUp() override {
-    driver_ = CoreDriver::Load(std::string(KV_SOURCE_DIR) + "/samples/drivers/kvpcl6/kv4200.gpd");
-    g_PluginSeams.LoadFeatureRuleFile = [](COemUIPlugin*) { return TRUE; };
+    PrinterTest::SetUp();
+    const std::string sample = std::string(KV_SOURCE_DIR) + "/samples/drivers/kvpcl6";
+    kv::host::DriverSpec d;
+    d.name = kDriver;
+    d.driver_file = u"kv4200.gpd";
+    d.config_file = u"kv4200.gpd";
+    d.data_file = u"kv4200.gpd";
+    std::string error;
+    ASSERT_TRUE(kv::host::AddDriver(d, sample, &error)) << error;
+    driver_ = CoreDriver::Load(sample + "/kv4200.gpd");
+    printer_ = Open();
     std::memset(buffer_, 0xEE, sizeof(buffer_));
   }
-  void TearDown() override { plugin_->Release(); }
+  void TearDown() override {
+    plugin_->Release();
+    PrinterTest::TearDown();
+  }
+  static std::string ModelFile() { return kv::host::ToHostPath(kv::host::DriverDirectory() + u"\\kv4200.xml"); }
   void InputColorSpace(const char* option) {
     int f = driver_->description().FindFeature("KVInputColorSpace");
     driver_->settings().Set(f, driver_->description().features[static_cast<size_t>(f)].FindOption(option));
@@ -278,10 +291,9 @@ class ColorProfile : public ::testing::Test {
     return true;
   }
 
-  SeamsScope seams_;
   std::shared_ptr<CoreDriver> driver_;
   COemUIPlugin* plugin_ = new COemUIPlugin();
-  HANDLE printer_ = reinterpret_cast<HANDLE>(0x10);
+  HANDLE printer_ = nullptr;
   PDEVMODEW public_ = reinterpret_cast<PDEVMODEW>(publicBytes_);
   PVOID private_ = privateBytes_;
   BYTE publicBytes_[220] = {};
@@ -314,11 +326,12 @@ TEST_F(ColorProfile, TheModelsMacrosChooseTheProfileFirst) {
       "<features><feature><name>ICCProfileFileName</name><macro_name>pick</macro_name></feature></features>"
       "<macros><macro><name>pick</name><select_option>KVICCProfileName.AdobeRGB1998_1icc</select_option></macro>"
       "</macros></helper></device>";
-  const std::string path = ::testing::TempDir() + "/color_profile_macros.xml";
-  std::ofstream(path, std::ios::binary) << xml;
-  ASSERT_TRUE(plugin_->RuleEngine()->LoadHelperXml(std::u16string(path.begin(), path.end()).c_str()));
+  // The printer's model description, in the driver directory.
+  std::ofstream(ModelFile(), std::ios::binary | std::ios::trunc) << xml;
   // The macros change the items of the open sheet's tree.
-  auto tree = driver_->OpenTree(kv::printcore::TreeKind::Document);
+  kv::printcore::TreeOptions options;
+  options.printer = printer_;
+  auto tree = driver_->OpenTree(kv::printcore::TreeKind::Document, options);
   plugin_->KeepOptionTree(tree->param());
   ASSERT_EQ(Query(tree->param()->poemuiobj), S_OK);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(buffer_)), u"AdobeRGB1998.icc");
@@ -346,9 +359,10 @@ TEST_F(ColorProfile, ASmallBufferLearnsTheSize) {
 
 TEST_F(ColorProfile, WithoutTheModelDescriptionThereIsNoProfile) {
   InputColorSpace("ICM");
-  g_PluginSeams.LoadFeatureRuleFile = [](COemUIPlugin*) { return FALSE; };
+  ASSERT_TRUE(std::filesystem::remove(ModelFile()));
   EXPECT_EQ(Query(driver_->uiObject()), E_FAIL);
   EXPECT_TRUE(Untouched());
+  EXPECT_EQ(plugin_->RuleEngine()->m_bLoaded, 0u);
 }
 
 TEST_F(ColorProfile, RefusesBadArgumentsAndLongNames) {
@@ -366,7 +380,9 @@ TEST_F(ColorProfile, RefusesBadArgumentsAndLongNames) {
   EXPECT_EQ(size_, sizeof(buffer_));
 
   FixedSettings fixed;
-  fixed.values = {{"KVInputColorSpace", "icm"}, {"KVICCProfileName", std::string(255, 'p')}};
+  fixed.values = {{"KVInputColorSpace", "icm"},
+                  {"KVXMLFileUsed", "kv4200.xml"},
+                  {"KVICCProfileName", std::string(255, 'p')}};
   EXPECT_EQ(Query(&fixed.obj), S_OK);
   fixed.values["KVICCProfileName"] = std::string(256, 'p');
   std::memset(buffer_, 0xEE, sizeof(buffer_));
@@ -392,7 +408,8 @@ class FontInstaller : public ::testing::Test {
  protected:
   void SetUp() override {
     driver_ = CoreDriver::Load(std::string(KV_SOURCE_DIR) + "/samples/drivers/kvpcl6/kv4200.gpd");
-    g_PluginSeams.ShowFontInstallerDialog = RecordFontDialog;
+    seams_.ShowFontInstallerDialog = RecordFontDialog;
+    plugin_->UseSeams(&seams_);
     g_fontDialogs.clear();
   }
   void TearDown() override {
@@ -404,7 +421,7 @@ class FontInstaller : public ::testing::Test {
     plugin_->KeepOptionTree(tree_->param());
   }
 
-  SeamsScope seams_;
+  ModuleSeams seams_;
   std::shared_ptr<CoreDriver> driver_;
   std::unique_ptr<kv::printcore::OptionTree> tree_;
   COemUIPlugin* plugin_ = new COemUIPlugin();
@@ -465,7 +482,6 @@ class DriverEvents : public kvtest::PrinterTest {
     plugin_->Release();
     PrinterTest::TearDown();
   }
-  SeamsScope seams_;
   COemUIPlugin* plugin_ = new COemUIPlugin();
 };
 
@@ -491,7 +507,8 @@ class Upgrade : public kvtest::PrinterTest {
     processor.dll = u"KVPRPROC.DLL";
     processor.datatypes = {u"RAW", u"NT EMF 1.008"};
     ASSERT_TRUE(kv::host::AddPrintProcessor(processor));
-    g_PluginSeams.ApplyManagedConfiguration = [](COemUIPlugin*, HANDLE h, LPCWSTR, DWORD mode, BOOL same) {
+    plugin_->UseSeams(&seams_);
+    seams_.ApplyManagedConfiguration = [](COemUIPlugin*, HANDLE h, LPCWSTR, DWORD mode, BOOL same) {
       g_applied.push_back({mode, same, h != nullptr});
       return TRUE;
     };
@@ -508,7 +525,7 @@ class Upgrade : public kvtest::PrinterTest {
   };
 
   static inline std::vector<Applied> g_applied;
-  SeamsScope seams_;
+  ModuleSeams seams_;
   COemUIPlugin* plugin_ = new COemUIPlugin();
 };
 

@@ -7,8 +7,8 @@
 
 #include "config/process_key.h"
 #include "core/oem_ui_plugin.h"
-#include "core/plugin_seams.h"
 #include "core/printer_events.h"
+#include "core/seams.h"
 #include "core/user_storage.h"
 #include "platform/host/process.h"
 #include "platform/registry.h"
@@ -26,7 +26,6 @@ class PrinterEvents : public kvtest::PrinterTest {
  protected:
   void SetUp() override {
     PrinterTest::SetUp();
-    saved_ = g_PluginSeams;
     kv::host::PrintProcessorSpec processor;
     processor.name = u"KVPRPROC";
     processor.dll = u"KVPRPROC.DLL";
@@ -37,10 +36,10 @@ class PrinterEvents : public kvtest::PrinterTest {
     caps_.Values<DWORD>(DC_MEDIATYPES, {257, 258});
     caps_.Names(DC_MEDIATYPENAMES, kCchMediaTypeName, {u"Plain", u"Glossy"});
     plugin_ = new COemUIPlugin();
+    plugin_->UseSeams(&seams_);
   }
   void TearDown() override {
     plugin_->Release();
-    g_PluginSeams = saved_;
     SampleExtension::Take();
     kv::host::ResetProcessFacts();
     PrinterTest::TearDown();
@@ -84,7 +83,8 @@ class PrinterEvents : public kvtest::PrinterTest {
     SetData(u"PrinterDriverData", u"KVSTSSTR", REG_BINARY, status.data(), static_cast<DWORD>(status.size()));
   }
 
-  PluginSeams saved_{};
+  // The plug-in's stand-ins, which a test replaces to watch the calls.
+  ModuleSeams seams_;
   COemUIPlugin* plugin_ = nullptr;
   std::shared_ptr<kv::printcore::CoreDriver> core_;
 };
@@ -110,12 +110,12 @@ TEST_F(PrinterEvents, InstallationBeforeVistaLeavesTheMediaStatusAlone) {
   PublishCoreHelper(true);
   static int imports, copies;
   imports = copies = 0;
-  g_PluginSeams.ApplyManagedConfiguration = [](COemUIPlugin*, HANDLE, LPCWSTR, DWORD mode, BOOL) {
+  seams_.ApplyManagedConfiguration = [](COemUIPlugin*, HANDLE, LPCWSTR, DWORD mode, BOOL) {
     EXPECT_EQ(mode, 0u);
     ++imports;
     return FALSE;
   };
-  g_PluginSeams.CopyConfigurationFile = [](COemUIPlugin*, LPCWSTR) { ++copies; };
+  seams_.CopyConfigurationFile = [](COemUIPlugin*, LPCWSTR) { ++copies; };
   ASSERT_EQ(Event(PRINTER_EVENT_INITIALIZE), S_OK);
   // The refresh ends with the installation marked complete.
   EXPECT_EQ(Dword(u"InstallationComplete"), 0u);

@@ -88,7 +88,7 @@ TEST_F(CommonUIPropTest, SecondDocumentCallFillsTheLayoutOptions) {
     EXPECT_TRUE(CoreItem(id)->Flags & OPTIF_HIDE) << int(id);
 
   // The tree's callback and context.
-  EXPECT_EQ(p->OEMCUIPCallback, g_SheetSeams.DocumentPropertiesCallback);
+  EXPECT_EQ(p->OEMCUIPCallback, seams_.DocumentPropertiesCallback);
   auto* context = static_cast<DocumentTreeContext*>(p->pOEMUserData);
   ASSERT_NE(context, nullptr);
   EXPECT_EQ(context->pHandler, plugin_->Handler());
@@ -121,7 +121,7 @@ TEST_F(CommonUIPropTest, NativeInterfaceShownForOtherValues) {
   }
   SetDriverValue(u"HideNativeUI", 1);
   EXPECT_TRUE(IsNativeUIHidden(plugin_, kPrinter, Open()));
-  g_SheetSeams.IsProcessingVireo = [](CDriverUtility*) { return TRUE; };
+  seams_.IsProcessingVireo = [](CDriverUtility*) { return TRUE; };
   EXPECT_FALSE(IsNativeUIHidden(plugin_, kPrinter, Open()));  // never during a ticket conversion
 }
 
@@ -156,19 +156,19 @@ TEST_F(CommonUIPropTest, ColorTabFollowsTheModelWithEnhancedPcl5) {
 TEST_F(CommonUIPropTest, SetUpStepsReachTheLaterParts) {
   static std::vector<std::string> calls;
   calls.clear();
-  g_SheetSeams.HideDocumentTreeFeatures = [](CFeatureUIHandler*) { calls.push_back("hide features"); };
-  g_SheetSeams.ApplyItemHelpIndexes = [](CFeatureUIHandler*, POIEXT, DWORD mode) {
+  seams_.HideDocumentTreeFeatures = [](CFeatureUIHandler*) { calls.push_back("hide features"); };
+  seams_.ApplyItemHelpIndexes = [](CFeatureUIHandler*, POIEXT, DWORD mode) {
     calls.push_back("help indexes " + std::to_string(mode));
   };
-  g_SheetSeams.InitQuickSets = [](COemUIPlugin*) { calls.push_back("quick sets"); };
-  g_SheetSeams.InitEffectsWatermarks = [](COemUIPlugin* p) {
+  seams_.InitQuickSets = [](COemUIPlugin*) { calls.push_back("quick sets"); };
+  seams_.InitEffectsWatermarks = [](COemUIPlugin* p) {
     calls.push_back(p->m_pEffectsPage->m_hResourceModule == p->m_hResourceModule ? "watermarks" : "no module");
   };
-  g_SheetSeams.ApplySendJobAsBitmapRule = [](CFeatureUIHandler*) {
+  seams_.ApplySendJobAsBitmapRule = [](CFeatureUIHandler*) {
     calls.push_back("bitmap rule");
     return TRUE;
   };
-  g_SheetSeams.CachePrintQualitySetting = [](CFeatureUIHandler*, LPWSTR text) {
+  seams_.CachePrintQualitySetting = [](CFeatureUIHandler*, LPWSTR text) {
     StringCchCopyW(text, 256, u"Best");
     return TRUE;
   };
@@ -202,7 +202,7 @@ TEST_F(CommonUIPropTest, UpdateNowOpensOnTheTreePageAndFollowsThePreviousCollate
   pdm_.wCollate = 0;
   static POPTITEM repaired;
   repaired = nullptr;
-  g_SheetSeams.UpdateInputSlotItems = [](CFeatureUIHandler*, POPTITEM item) { repaired = item; };
+  seams_.UpdateInputSlotItems = [](CFeatureUIHandler*, POPTITEM item) { repaired = item; };
   OpenTree(TreeKind::Document);
   POPTITEM inputBin = CoreFeature("InputBin");
   ASSERT_NE(inputBin, nullptr);
@@ -228,7 +228,7 @@ TEST_F(CommonUIPropTest, InputSlotRepairNeedsTheCommonPrintingModel) {
       DeletePrinterDataW(Open(), u"Model");
     static bool repaired;
     repaired = false;
-    g_SheetSeams.UpdateInputSlotItems = [](CFeatureUIHandler*, POPTITEM) { repaired = true; };
+    seams_.UpdateInputSlotItems = [](CFeatureUIHandler*, POPTITEM) { repaired = true; };
     tree_.reset();
     OpenTree(TreeKind::Document);
     ASSERT_EQ(AddPluginItems(), S_OK);
@@ -345,7 +345,7 @@ TEST_F(CommonUIPropTest, RollItemsOfTheDeviceTree) {
   EXPECT_EQ(PluginItem(9).pOptType->pOptParam[0].pData, nullptr);
   EXPECT_EQ(CoreFeature("InstalledRolls")->HelpIndex, 0xFFFFFFFFu);
 
-  EXPECT_EQ(p->OEMCUIPCallback, g_SheetSeams.DevicePropertiesCallback);
+  EXPECT_EQ(p->OEMCUIPCallback, seams_.DevicePropertiesCallback);
   auto* context = static_cast<DeviceTreeContext*>(p->pOEMUserData);
   ASSERT_NE(context, nullptr);
   EXPECT_EQ(context->hResourceModule, plugin_->m_hResourceModule);
@@ -366,7 +366,7 @@ TEST_F(CommonUIPropTest, RollItemsWaitForTheInstallation) {
     ASSERT_EQ(Param()->cOEMOptItems, 10u);
     for (DWORD i = 0; i < 10; ++i) EXPECT_EQ(PluginItem(i).cbSize, 0) << state << " " << i;
     // The callback and its context are there all the same.
-    EXPECT_EQ(Param()->OEMCUIPCallback, g_SheetSeams.DevicePropertiesCallback);
+    EXPECT_EQ(Param()->OEMCUIPCallback, seams_.DevicePropertiesCallback);
     EXPECT_NE(Param()->pOEMUserData, nullptr);
   }
 }
@@ -375,9 +375,9 @@ TEST_F(CommonUIPropTest, DeviceCallTakesThePdlAndAsksTheDevice) {
   static std::vector<std::string> calls;
   calls.clear();
   SetDword(u"InstallationComplete", 1);
-  g_SheetSeams.RunFirstDeviceQuery = [](COemUIPlugin*, BOOL rolls) { calls.push_back(rolls ? "query+rolls" : "query"); };
-  g_SheetSeams.RunDeviceIdAutoConfiguration = [](COemUIPlugin*) { calls.push_back("device id"); };
-  g_SheetSeams.ConfigureCartridgeFromDevice = [](COemUIPlugin*) {
+  seams_.RunFirstDeviceQuery = [](COemUIPlugin*, BOOL rolls) { calls.push_back(rolls ? "query+rolls" : "query"); };
+  seams_.RunDeviceIdAutoConfiguration = [](COemUIPlugin*) { calls.push_back("device id"); };
+  seams_.ConfigureCartridgeFromDevice = [](COemUIPlugin*) {
     calls.push_back("cartridge");
     return LONG{7};
   };

@@ -13,11 +13,10 @@
 #include <vector>
 
 #include "core/oem_ui_plugin.h"
-#include "core/plugin_seams.h"
 #include "core/private_devmode.h"
 #include "core/property_sheets.h"
 #include "core/resource_strings.h"
-#include "core/sheet_seams.h"
+#include "core/seams.h"
 #include "platform/host/paths.h"
 #include "platform/host/process.h"
 #include "platform/modules.h"
@@ -80,11 +79,10 @@ class SheetTest : public kvtest::PrinterTest {
  protected:
   void SetUp() override {
     PrinterTest::SetUp();
-    saved_plugin_ = g_PluginSeams;
-    saved_sheet_ = g_SheetSeams;
     saved_language_ = g_wInterfaceLanguage;
     FakeSheet::Current() = &sheet_;
     plugin_ = new COemUIPlugin();
+    plugin_->UseSeams(&seams_);
     plugin_->m_hResourceModule =
         LoadLibraryExW(BuiltModulePath("KVDLGLIB.DLL").c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
     ASSERT_NE(plugin_->m_hResourceModule, nullptr);
@@ -108,8 +106,6 @@ class SheetTest : public kvtest::PrinterTest {
     if (plugin_) plugin_->Release();
     plugin_ = nullptr;
     driver_.reset();
-    g_PluginSeams = saved_plugin_;
-    g_SheetSeams = saved_sheet_;
     g_wInterfaceLanguage = saved_language_;
     FakeSheet::Current() = nullptr;
     kv::host::ResetProcessFacts();
@@ -191,8 +187,8 @@ class SheetTest : public kvtest::PrinterTest {
   DEVMODEW public_{};
   PrivateDevMode pdm_{};
   FakeSheet sheet_;
-  PluginSeams saved_plugin_{};
-  SheetSeams saved_sheet_{};
+  // The plug-in's stand-ins, which a test replaces to watch the calls.
+  ModuleSeams seams_;
   LANGID saved_language_ = 0;
 };
 

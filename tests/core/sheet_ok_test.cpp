@@ -40,8 +40,8 @@ class SheetOkTest : public SheetTest {
     SheetTest::SetUp();
     commits_ = 0;
     exports_.clear();
-    g_SheetSeams.UpdatePaperSizeLimits = [](COemUIPlugin*) { ++commits_; };
-    g_SheetSeams.ExportSettingsOnApply = [](COemUIPlugin*, LPCWSTR prefix) { exports_.emplace_back(prefix); };
+    seams_.UpdatePaperSizeLimits = [](COemUIPlugin*) { ++commits_; };
+    seams_.ExportSettingsOnApply = [](COemUIPlugin*, LPCWSTR prefix) { exports_.emplace_back(prefix); };
   }
   void TearDown() override {
     for (HWND d : dialogs_) DestroyWindow(d);

@@ -55,8 +55,8 @@ class PropertySheetsTest : public SheetTest {
     pdm_.dwColorMode = o.color ? 2 : 1;
     pdm_.dwColorTabState = 0;
     services_ = o.services;
-    g_SheetSeams.IsServicesTabShown = [](COemUIPlugin*, POEMUIPSPARAM) { return services_ ? TRUE : FALSE; };
-    g_SheetSeams.CreateServicesPage = [](COemUIPlugin*, PROPSHEETPAGEW* page, POEMUIPSPARAM) {
+    seams_.IsServicesTabShown = [](COemUIPlugin*, POEMUIPSPARAM) { return services_ ? TRUE : FALSE; };
+    seams_.CreateServicesPage = [](COemUIPlugin*, PROPSHEETPAGEW* page, POEMUIPSPARAM) {
       page->dwSize = sizeof(PROPSHEETPAGEW);
       page->pszTemplate = MAKEINTRESOURCEW(7001);
       page->pfnDlgProc = ServicesProc;
@@ -231,7 +231,7 @@ TEST_F(PropertySheetsTest, StartPage) {
     pdm_.dwLastTabTitleId = c.lastTab;
     static bool converting;
     converting = c.converting;
-    g_SheetSeams.IsProcessingVireo = [](CDriverUtility*) { return converting ? TRUE : FALSE; };
+    seams_.IsProcessingVireo = [](CDriverUtility*) { return converting ? TRUE : FALSE; };
     plugin_->Handler()->m_bExtensionTakeover = c.takeover ? 1 : 0;
     ASSERT_EQ(Init(), S_OK);
     ASSERT_EQ(sheet_.startPages.size(), 1u);

@@ -91,7 +91,7 @@ TEST_F(SettingsCommitTest, JobUserTravelsWhenJobStorageIsNotOffered) {
 }
 
 TEST_F(SettingsCommitTest, WatermarkOnlyWithTheMakersPrintProcessor) {
-  g_SheetSeams.SaveWatermarkPool = [](CWatermarkPool*, POEMCUIPPARAM) { ++saved_; };
+  seams_.SaveWatermarkPool = [](CWatermarkPool*, POEMCUIPPARAM) { ++saved_; };
   for (DWORD path : {kSpoolDirect, kSpoolEmfWinprint, kSpoolEmfKvprproc}) {
     tree_.reset();
     SetUpSheet();
@@ -172,7 +172,7 @@ TEST_F(SettingsCommitTest, JobStorageKeepsTheUsersDisplayChoice) {
 TEST_F(SettingsCommitTest, QuickSetNameOfTheSheet) {
   static PrivateDevMode* named;
   named = nullptr;
-  g_SheetSeams.SetCurrentQuickSetName = [](CQuickSets*, PrivateDevMode* pdm) {
+  seams_.SetCurrentQuickSetName = [](CQuickSets*, PrivateDevMode* pdm) {
     named = pdm;
     StringCchCopyW(pdm->szQuickSetName, 82, u"Photos on glossy paper");
   };

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 
 #include "host/kvhost_process.h"
 
@@ -142,6 +144,24 @@ TEST_F(SheetCommandsTest, TheRollListsOfTheDeviceTreeShowTheModelsTexts) {
   const json widths = {"24 inches", "36 inches", "42 inches", "Custom"};
   EXPECT_EQ(lists["Type"], (std::vector<json>{types, types}));
   EXPECT_EQ(lists["Width"], (std::vector<json>{widths, widths}));
+}
+
+TEST_F(SheetCommandsTest, DebugOutputNamesEachStandInThatAnsweredOnce) {
+  KvhostRun run = Run({"--debug-output", "prefs", "ok"});
+  ASSERT_EQ(0, run.exit_code) << run.err;
+  // Several stand-ins answer more than once in a sheet's life; each says so once.
+  const std::string prefix = "debug: KVDRVUI: stand-in answered: ";
+  std::set<std::string> named;
+  std::istringstream lines(run.err);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    EXPECT_TRUE(named.insert(line.substr(prefix.size())).second) << line;
+  }
+  EXPECT_FALSE(named.empty()) << run.err;
+
+  KvhostRun quiet = Run({"prefs", "ok"});
+  ASSERT_EQ(0, quiet.exit_code) << quiet.err;
+  EXPECT_EQ(std::string::npos, quiet.err.find("debug: ")) << quiet.err;
 }
 
 TEST_F(SheetCommandsTest, AScriptFileDrivesTheSheetAndCancelKeepsTheSettings) {
