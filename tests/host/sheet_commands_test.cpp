@@ -223,5 +223,41 @@ TEST_F(SheetCommandsTest, PropsChangeThePrintersFeatures) {
   EXPECT_EQ("512MB", again["printerFeatures"]["Memory"]) << "kept in the printer's data";
 }
 
+TEST_F(SheetCommandsTest, ManySheetsAtOnceAllEndCleanly) {
+  // Each process ends while the plug-in's own thread may still be about to let it go: the
+  // exit must not race the unload. Runs are few enough to stay quick, and any failure of
+  // one, a sanitizer report included, fails the test.
+  ASSERT_EQ(0, Run({"props", "cancel"}).exit_code) << "the sample printer, once";
+  const std::string state = kvhost_.state().string();
+  const std::string kvhost = ShellQuote(KV_HOST_EXE) + " --state " + ShellQuote(state);
+  const std::string props = "props set \"Printer Memory\" \"512 MB\" ok --dump";
+  const std::string prefs = "prefs tab Finishing ok --dump";
+  const std::vector<std::string> rounds[] = {
+      std::vector<std::string>(6, props),
+      {props, props, props, prefs, prefs, "props set \"Printer Memory\" \"256 MB\" ok"},
+  };
+  for (const std::vector<std::string>& round : rounds) {
+    std::string script;
+    for (size_t i = 0; i < round.size(); ++i) {
+      const std::string err = ShellQuote(state + ".err" + std::to_string(i));
+      script += "(" + kvhost + " " + round[i] + " >/dev/null 2>" + err + " || echo \"" + round[i] +
+                ": exit $?\"; grep -m3 -e Sanitizer -e 'runtime error' " + err + "; rm -f " + err + ") &\n";
+    }
+    script += "wait\n";
+    FILE* pipe = popen(script.c_str(), "r");
+    ASSERT_NE(nullptr, pipe);
+    std::string out;
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof(chunk), pipe)) > 0) out.append(chunk, n);
+    EXPECT_EQ(0, pclose(pipe));
+    EXPECT_EQ("", out);
+  }
+  // Whichever wrote last, the printer holds one of the settings.
+  json dm = Json({"props", "--dump"});
+  const json memory = dm["printerFeatures"]["Memory"];
+  EXPECT_TRUE(memory == "512MB" || memory == "256MB") << memory;
+}
+
 }  // namespace
 }  // namespace kvtest

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <future>
 #include <thread>
 #include <vector>
@@ -691,6 +693,53 @@ TEST(AfterThreadExitTest, WorkHandedOverByAThreadTheHostStartedRunsAtItsEnd) {
   other.join();
   ASSERT_EQ(WaitForSingleObject(probe.done, INFINITE), WAIT_OBJECT_0);
   EXPECT_NE(probe.running_id, probe.exiting_id);
+}
+
+// --- The end of the process --------------------------------------------------------
+
+struct SlowWork {
+  HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+};
+
+DWORD WINAPI HandOverSlowWork(LPVOID parameter) {
+  auto* work = static_cast<SlowWork*>(parameter);
+  kv::host::AfterCurrentThreadExits([work] {
+    SetEvent(work->started);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::fputs("pending work finished\n", stderr);
+  });
+  return 0;
+}
+
+DWORD WINAPI HandOverWorkThatSpeaks(LPVOID) {
+  kv::host::AfterCurrentThreadExits([] { std::fputs("work ran\n", stderr); });
+  return 0;
+}
+
+// The process runs in a child of its own: its services stop for good.
+TEST(ProcessExitTest, WorkPendingAfterAThreadsEndFinishesBeforeTheProcessExits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SlowWork work;
+        CloseHandle(CreateThread(nullptr, 0, HandOverSlowWork, &work, 0, nullptr));
+        WaitForSingleObject(work.started, INFINITE);
+        ExitProcess(7);
+      },
+      testing::ExitedWithCode(7), "pending work finished");
+}
+
+TEST(ProcessExitTest, OnceTheServicesStoppedAThreadStillEndsButItsWorkIsDropped) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        kv::host::StopPlatformServices();
+        HANDLE thread = CreateThread(nullptr, 0, HandOverWorkThatSpeaks, nullptr, 0, nullptr);
+        const bool ended = WaitForSingleObject(thread, 5000) == WAIT_OBJECT_0;
+        std::fputs(ended ? "ended\n" : "still running\n", stderr);
+        ExitProcess(8);
+      },
+      testing::ExitedWithCode(8), "^ended");
 }
 
 // --- Critical sections, interlocked operations, thread-local storage -------------------

@@ -59,6 +59,10 @@ KV_EXTERN_C KV_API HANDLE CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes,
 // Ends the calling thread: its stack is unwound (destructors run) and its handle is
 // signalled once it has really ended.
 KV_EXTERN_C KV_API __attribute__((noreturn)) void ExitThread(DWORD dwExitCode);
+// Ends the process with the exit code. Before its exit handlers and static destructors
+// run, the platform finishes the work it has pending after ended threads (module unloads
+// among it) and stops its own service threads; modules are then no longer unloaded.
+KV_EXTERN_C KV_API __attribute__((noreturn)) void ExitProcess(UINT uExitCode);
 KV_EXTERN_C KV_API DWORD GetCurrentThreadId(void);
 KV_EXTERN_C KV_API DWORD GetThreadId(HANDLE Thread);
 KV_EXTERN_C KV_API BOOL GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode);

@@ -27,8 +27,10 @@ struct Context {
 class ContextTable {
  public:
   static ContextTable& Instance() {
-    static ContextTable table;
-    return table;
+    // Never destroyed: a module unloaded while the process exits still releases its
+    // contexts.
+    static auto* table = new ContextTable;
+    return *table;
   }
   void Add(Context* c) {
     std::lock_guard lock(mutex_);

@@ -137,7 +137,8 @@ UINT ResolveCodePage(UINT code_page) {
 
 const CodePageTable* FindCodePage(UINT code_page) {
   static std::mutex mutex;
-  static std::map<UINT, std::unique_ptr<CodePageTable>> tables;
+  // Never destroyed: texts are converted while the process exits, too.
+  static auto& tables = *new std::map<UINT, std::unique_ptr<CodePageTable>>;
   UINT id = ResolveCodePage(code_page);
   if (id == CP_UTF8) return nullptr;
   std::lock_guard<std::mutex> lock(mutex);

@@ -25,8 +25,8 @@ BlockHeader* HeaderOf(const void* block) {
 // The live heaps; an operation holds the registry shared so that no heap is destroyed
 // under it.
 std::shared_mutex& RegistryMutex() {
-  static std::shared_mutex m;
-  return m;
+  static auto* m = new std::shared_mutex;  // never destroyed, as the heaps it guards
+  return *m;
 }
 std::unordered_set<Heap*>& Registry() {
   static auto* heaps = new std::unordered_set<Heap*>;

@@ -38,8 +38,8 @@ struct Facts {
 std::mutex g_mutex;
 std::atomic<unsigned> g_generation{0};
 Facts& TheFacts() {
-  static Facts facts;
-  return facts;
+  static auto* facts = new Facts;  // never destroyed: asked while the process exits, too
+  return *facts;
 }
 
 }  // namespace

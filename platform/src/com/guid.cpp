@@ -11,7 +11,11 @@ namespace {
 constexpr int kGuidChars = 38;  // without the terminator
 
 std::mutex g_generator_mutex;
-std::function<GUID()> g_generator;
+// Never destroyed: identifiers are made while the process exits, too.
+std::function<GUID()>& Generator() {
+  static auto* generator = new std::function<GUID()>;
+  return *generator;
+}
 
 GUID RandomGuid() {
   static std::mutex random_mutex;
@@ -98,7 +102,7 @@ namespace kv::host {
 
 void SetGuidGenerator(std::function<GUID()> generator) {
   std::lock_guard<std::mutex> lock(g_generator_mutex);
-  g_generator = std::move(generator);
+  Generator() = std::move(generator);
 }
 
 void ResetGuidGenerator() { SetGuidGenerator(nullptr); }
@@ -110,7 +114,7 @@ HRESULT CoCreateGuid(GUID* pguid) {
   std::function<GUID()> generator;
   {
     std::lock_guard<std::mutex> lock(g_generator_mutex);
-    generator = g_generator;
+    generator = Generator();
   }
   *pguid = generator ? generator() : RandomGuid();
   return S_OK;

@@ -15,7 +15,11 @@ namespace kv::host {
 namespace {
 
 std::mutex g_state_mutex;
-std::string g_state_dir;
+// Never destroyed: paths are mapped while the process exits, too.
+std::string& StateDir() {
+  static auto* dir = new std::string;
+  return *dir;
+}
 
 std::string DefaultStateDirectory() {
   if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/kvhost";
@@ -76,13 +80,13 @@ void SetStateDirectory(const std::string& host_dir) {
   std::string s = p.string();
   while (s.size() > 1 && s.back() == '/') s.pop_back();
   std::lock_guard lock(g_state_mutex);
-  g_state_dir = s;
+  StateDir() = s;
 }
 
 std::string StateDirectory() {
   std::lock_guard lock(g_state_mutex);
-  if (g_state_dir.empty()) g_state_dir = DefaultStateDirectory();
-  return g_state_dir;
+  if (StateDir().empty()) StateDir() = DefaultStateDirectory();
+  return StateDir();
 }
 
 std::string ToHostPath(std::u16string_view path) {

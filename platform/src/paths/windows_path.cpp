@@ -9,7 +9,11 @@ namespace kv::paths {
 namespace {
 
 std::mutex g_cwd_mutex;
-std::u16string g_cwd = u"C:\\";
+// Never destroyed: paths are parsed while the process exits, too.
+std::u16string& Cwd() {
+  static auto* cwd = new std::u16string(u"C:\\");
+  return *cwd;
+}
 
 bool IsDriveLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
@@ -137,7 +141,7 @@ std::u16string Format(const WindowsPath& p) {
 
 std::u16string CurrentDirectory() {
   std::lock_guard lock(g_cwd_mutex);
-  return g_cwd;
+  return Cwd();
 }
 
 void SetCurrentDirectoryPath(const WindowsPath& path) {
@@ -145,7 +149,7 @@ void SetCurrentDirectoryPath(const WindowsPath& path) {
   p.trailing_separator = false;
   std::u16string text = Format(p);
   std::lock_guard lock(g_cwd_mutex);
-  g_cwd = text;
+  Cwd() = text;
 }
 
 }  // namespace kv::paths

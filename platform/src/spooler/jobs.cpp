@@ -42,7 +42,11 @@ namespace {
 
 // Guards the jobs in progress and every field of them.
 std::mutex g_jobs_lock;
-std::map<DWORD, std::shared_ptr<JobInProgress>> g_in_progress;
+// Never destroyed: a job may end while the process exits.
+std::map<DWORD, std::shared_ptr<JobInProgress>>& InProgress() {
+  static auto* jobs = new std::map<DWORD, std::shared_ptr<JobInProgress>>;
+  return *jobs;
+}
 DWORD g_last_id = 0;
 
 std::string SpoolFolder() {
@@ -241,7 +245,7 @@ std::vector<JobRecord> CompletedJobs(const std::u16string& printer) {
 // Called with g_jobs_lock held.
 std::vector<JobRecord> JobsOf(const std::u16string& printer) {
   std::vector<JobRecord> out = CompletedJobs(printer);
-  for (const auto& [id, job] : g_in_progress)
+  for (const auto& [id, job] : InProgress())
     if (!job->cancelled && EqualNoCase(job->record.printer, printer)) out.push_back(job->record);
   std::sort(out.begin(), out.end(), [](const JobRecord& a, const JobRecord& b) { return a.id < b.id; });
   return out;
@@ -275,7 +279,7 @@ void Discard(JobInProgress& job) {
   if (job.fd >= 0) ::close(job.fd);
   job.fd = -1;
   if (!job.part_path.empty()) ::unlink(job.part_path.c_str());
-  g_in_progress.erase(job.record.id);
+  InProgress().erase(job.record.id);
 }
 
 uint64_t Now() {
@@ -352,7 +356,7 @@ void AbortJob(PrinterHandle& handle) {
 
 void RemoveJobsOf(const std::u16string& printer) {
   std::lock_guard lock(g_jobs_lock);
-  for (auto& [id, job] : g_in_progress)
+  for (auto& [id, job] : InProgress())
     if (EqualNoCase(job->record.printer, printer)) job->cancelled = true;
   const std::string folder = SpoolFolder();
   for (const auto& r : CompletedJobs(printer)) RemoveJobFiles(folder, r.id);
@@ -360,7 +364,7 @@ void RemoveJobsOf(const std::u16string& printer) {
 
 void RemoveAllJobs() {
   std::lock_guard lock(g_jobs_lock);
-  for (auto& [id, job] : g_in_progress) job->cancelled = true;
+  for (auto& [id, job] : InProgress()) job->cancelled = true;
   const std::string folder = SpoolFolder();
   for (const auto& name : FolderNames(folder))
     if (IdOf(name)) ::unlink((folder + "/" + name).c_str());
@@ -414,7 +418,7 @@ DWORD WINAPI StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   r.id = CreateJobFile(job->part_path, job->fd);
   if (!r.id) return FailJob(ERROR_WRITE_FAULT);
   job->record = std::move(r);
-  g_in_progress[job->record.id] = job;
+  InProgress()[job->record.id] = job;
   h->job = job;
   return job->record.id;
 }
@@ -485,7 +489,7 @@ BOOL WINAPI EndDocPrinter(HANDLE hPrinter) {
     Discard(*job);
     return Finish(ERROR_WRITE_FAULT);
   }
-  g_in_progress.erase(job->record.id);
+  InProgress().erase(job->record.id);
   return TRUE;
 }
 
@@ -553,8 +557,8 @@ BOOL WINAPI SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWOR
   const std::u16string printer = h->printer.FullName();
   JobRecord* record = nullptr;
   std::shared_ptr<JobInProgress> live;
-  auto it = g_in_progress.find(JobId);
-  if (it != g_in_progress.end() && !it->second->cancelled && EqualNoCase(it->second->record.printer, printer)) {
+  auto it = InProgress().find(JobId);
+  if (it != InProgress().end() && !it->second->cancelled && EqualNoCase(it->second->record.printer, printer)) {
     live = it->second;
     record = &live->record;
   }

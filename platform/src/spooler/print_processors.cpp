@@ -8,10 +8,10 @@ namespace {
 constexpr char16_t kWinPrint[] = u"WinPrint";
 
 const std::vector<std::u16string>& WinPrintDatatypes() {
-  static const std::vector<std::u16string> types = {
+  static const auto* types = new std::vector<std::u16string>{
       u"RAW",          u"RAW [FF appended]", u"RAW [FF auto]", u"NT EMF 1.003", u"NT EMF 1.006",
       u"NT EMF 1.007", u"NT EMF 1.008",      u"TEXT",          u"XPS2GDI"};
-  return types;
+  return *types;
 }
 
 bool ReadProcessorKey(HKEY processors, const std::u16string& name, ProcessorRecord& out) {

@@ -6,13 +6,22 @@
 // handed to AfterCurrentThreadExits runs after that join, on a second service thread,
 // before the handle is signalled. Both service threads run code of this library only,
 // which is never unloaded.
+//
+// The process ends in order: before its exit handlers and static destructors run, the
+// service threads finish what they have pending (the unloads of modules among it) and
+// stop. A thread that ends after that is signalled at once and its work is dropped: no
+// module is unloaded under the exiting thread, which may be running that module's
+// destructors.
 #include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "threads/kernel_internal.h"
@@ -55,23 +64,42 @@ class CompletionQueue {
     }
     ready_.notify_one();
   }
-  Completion Pop() {
+  // The next completion; none once the queue is closed and empty.
+  std::optional<Completion> Pop() {
     std::unique_lock lock(lock_);
-    ready_.wait(lock, [&] { return !items_.empty(); });
+    ready_.wait(lock, [&] { return !items_.empty() || closed_; });
+    if (items_.empty()) return std::nullopt;
     Completion c = std::move(items_.front());
     items_.pop_front();
     return c;
+  }
+  void Close() {
+    {
+      std::lock_guard lock(lock_);
+      closed_ = true;
+    }
+    ready_.notify_all();
   }
 
  private:
   std::mutex lock_;
   std::condition_variable ready_;
   std::deque<Completion> items_;
+  bool closed_ = false;
 };
+
+// Long enough for any unload; a process whose pending work hangs still ends.
+constexpr std::chrono::seconds kExitDrainLimit{5};
 
 struct Services {
   CompletionQueue joins;  // every ended thread, in the order they ended
   CompletionQueue runs;   // those with work to run after their end
+
+  std::mutex lock;  // guards what follows
+  std::condition_variable changed;
+  size_t pending = 0;  // completions handed in and not yet signalled
+  bool stopped = false;
+  int loops = 2;  // service loops still running
 };
 
 void SignalEnded(Completion& c) {
@@ -82,40 +110,73 @@ void SignalEnded(Completion& c) {
   c.object->WakeWaiters();
 }
 
+void Finished(Services* services, Completion& c) {
+  SignalEnded(c);
+  std::lock_guard lock(services->lock);
+  --services->pending;
+  services->changed.notify_all();
+}
+
+void LoopEnded(Services* services) {
+  std::lock_guard lock(services->lock);
+  --services->loops;
+  services->changed.notify_all();
+}
+
 void JoinLoop(Services* services) {
-  for (;;) {
-    Completion c = services->joins.Pop();
-    if (c.join) pthread_join(c.thread, nullptr);
-    if (c.after_exit.empty())
-      SignalEnded(c);
+  while (std::optional<Completion> c = services->joins.Pop()) {
+    if (c->join) pthread_join(c->thread, nullptr);
+    if (c->after_exit.empty())
+      Finished(services, *c);
     else
-      services->runs.Push(std::move(c));
+      services->runs.Push(std::move(*c));
   }
+  LoopEnded(services);
 }
 
 // Kept apart from the joins so that work which itself waits for another thread's end
 // cannot hold that end up.
 void RunLoop(Services* services) {
-  for (;;) {
-    Completion c = services->runs.Pop();
-    for (auto& fn : c.after_exit) {
+  while (std::optional<Completion> c = services->runs.Pop()) {
+    for (auto& fn : c->after_exit) {
       try {
         fn();
       } catch (...) {
         // The service thread must outlive whatever one piece of work does.
       }
     }
-    c.after_exit.clear();
-    SignalEnded(c);
+    c->after_exit.clear();
+    Finished(services, *c);
   }
+  LoopEnded(services);
+}
+
+// Finishes the pending completions and stops both service loops (each wait bounded).
+void StopServices(Services* services) {
+  std::unique_lock lock(services->lock);
+  if (services->stopped) return;
+  services->changed.wait_for(lock, kExitDrainLimit, [&] { return services->pending == 0; });
+  services->stopped = true;
+  lock.unlock();
+  services->joins.Close();
+  services->runs.Close();
+  lock.lock();
+  services->changed.wait_for(lock, kExitDrainLimit, [&] { return services->loops == 0; });
 }
 
 // Never destroyed: threads end while the process exits, too. A child of fork() has
 // none of its parent's threads, so it starts service threads of its own when it needs
 // them (what the parent's still had queued is the parent's business).
 std::atomic<Services*> g_services{nullptr};
+// Set once the process has begun to end: no new work is taken from then on.
+std::atomic<bool> g_process_ending{false};
 std::mutex* g_services_lock = nullptr;
 std::once_flag g_services_once;
+
+// For programs that return from main instead of calling ExitProcess: it runs before
+// the exit handlers registered after the service threads started (those of modules
+// loaded since among them).
+void StopServicesAtExit() { StopPlatformServices(); }
 
 Services& TheServices() {
   std::call_once(g_services_once, [] {
@@ -124,6 +185,7 @@ Services& TheServices() {
       g_services.store(nullptr);
       g_services_lock = new std::mutex;
     });
+    std::atexit(StopServicesAtExit);
   });
   if (Services* services = g_services.load(std::memory_order_acquire)) return *services;
   std::lock_guard guard(*g_services_lock);
@@ -142,6 +204,22 @@ thread_local ThreadRecord* t_record = nullptr;
 thread_local bool t_torn_down = false;
 
 void FinishCurrentThread(bool join_self);
+
+// Hands a completion to the service threads; once they have stopped the thread's end is
+// signalled here and its work dropped (the process is ending).
+void Submit(Completion c) {
+  Services& services = TheServices();
+  {
+    std::lock_guard lock(services.lock);
+    if (!services.stopped && !g_process_ending.load()) {
+      ++services.pending;
+      services.joins.Push(std::move(c));
+      return;
+    }
+  }
+  if (c.join) pthread_detach(c.thread);
+  SignalEnded(c);
+}
 
 // Its destructor notices the end of a thread that CreateThread did not start.
 struct ThreadEndWatch {
@@ -176,7 +254,7 @@ void FinishCurrentThread(bool join_self) {
   c.exit_code = record->exit_code;
   c.after_exit = std::move(record->after_exit);
   delete record;
-  if (c.join || c.object || !c.after_exit.empty()) TheServices().joins.Push(std::move(c));
+  if (c.join || c.object || !c.after_exit.empty()) Submit(std::move(c));
 }
 
 struct StartBlock {
@@ -243,7 +321,12 @@ void AfterCurrentThreadExits(std::function<void()> fn) {
   // The thread is already past its end: run it now, still on a service thread.
   Completion c;
   c.after_exit.push_back(std::move(fn));
-  TheServices().joins.Push(std::move(c));
+  Submit(std::move(c));
+}
+
+void StopPlatformServices() {
+  g_process_ending.store(true);
+  if (Services* services = g_services.load(std::memory_order_acquire)) StopServices(services);
 }
 
 }  // namespace kv::host
@@ -289,6 +372,11 @@ void ExitThread(DWORD dwExitCode) {
   // Any other thread: unwind it the host's way; its end is noticed by its record.
   if (record) record->exit_code = dwExitCode;
   pthread_exit(nullptr);
+}
+
+void ExitProcess(UINT uExitCode) {
+  kv::host::StopPlatformServices();
+  std::exit(static_cast<int>(uExitCode));
 }
 
 DWORD GetCurrentThreadId(void) { return kv::host::CurrentThreadId(); }
