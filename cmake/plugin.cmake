@@ -6,7 +6,7 @@ file(GLOB_RECURSE KV_PLUGIN_SOURCES CONFIGURE_DEPENDS
 # directly; the module is that library linked whole, with its resources.
 add_library(kvdrvui_objs STATIC ${KV_PLUGIN_SOURCES})
 target_include_directories(kvdrvui_objs PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/resources)
-target_link_libraries(kvdrvui_objs PUBLIC kvplatform)
+target_link_libraries(kvdrvui_objs PUBLIC kvplatform kvevtlib_headers)
 set_target_properties(kvdrvui_objs PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 set(KV_PLUGIN_STUB ${CMAKE_BINARY_DIR}/kvdrvui_module.cpp)
 if(NOT EXISTS ${KV_PLUGIN_STUB})

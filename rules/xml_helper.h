@@ -7,9 +7,9 @@
 // single-threaded COM apartment on the thread that creates it and uses the document on
 // that thread only.
 #pragma once
+#include "kvevtlib/warning_dialog_info.h"
 #include "platform/msxml.h"
 #include "rules/print_quality_state.h"
-#include "rules/warning_dialog_info.h"
 
 // The country code of Japan, which chooses the Japanese presets and device settings.
 inline constexpr int kJapanCountryCode = 81;

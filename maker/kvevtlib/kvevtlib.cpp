@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kvevtlib/control.h"
-#include "rules/warning_dialog_info.h"
+#include "kvevtlib/warning_dialog_info.h"
 
 KV_EXTERN_C KV_API DWORD WINAPI IShowWarningDialog(HANDLE hPrinter, WarningDialogInfo info);
 KV_EXTERN_C KV_API DWORD WINAPI VJobStorageDialog(LPVOID pRequest);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "maker/kvevtlib/include/kvevtlib/control.h"
+#include "maker/kvevtlib/include/kvevtlib/warning_dialog_info.h"
 #include "platform/modules.h"
-#include "rules/warning_dialog_info.h"
 
 namespace {
 
