@@ -23,18 +23,29 @@ std::string ExportAll() {
 
 }  // namespace
 
+// The seed as it exports, and whether the registry holds just the seed now.
+std::string g_seeded;
+bool g_clean = false;
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   kv::host::UseInMemoryRegistry();
+  kv::host::ResetRegistry();
+  if (!kv::host::ImportRegistry(kSeed)) kvfuzz::Fail("the seed does not import");
+  g_seeded = ExportAll();
+  g_clean = true;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  kv::host::ResetRegistry();
-  if (!kv::host::ImportRegistry(kSeed)) kvfuzz::Fail("the seed does not import");
-  const std::string before = ExportAll();
+  if (!g_clean) {
+    kv::host::ResetRegistry();
+    if (!kv::host::ImportRegistry(kSeed)) kvfuzz::Fail("the seed does not import");
+  }
+  g_clean = false;
   const std::string input(reinterpret_cast<const char*>(data), size);
   if (!kv::host::ImportRegistry(input)) {
-    if (ExportAll() != before) kvfuzz::Fail("a refused import changed the registry");
+    if (ExportAll() != g_seeded) kvfuzz::Fail("a refused import changed the registry");
+    g_clean = true;
     return 0;
   }
   const std::string first = ExportAll();

@@ -1,0 +1,85 @@
+// Resource sets (the .res bytes a module carries) and what is read from them: any bytes
+// give a module whose resources enumerate and load within their sizes, with dialog
+// templates, string tables and version blocks read the way the loader's callers read them.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/host/modules.h"
+#include "platform/resources.h"
+#include "platform/src/ui/dialog_template.h"
+#include "platform/version.h"
+
+namespace {
+
+constexpr char16_t kModulePath[] = u"C:\\Windows\\System32\\FUZZRES.DLL";
+
+
+
+BOOL CALLBACK OnLanguage(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language, LONG_PTR) {
+  HRSRC info = FindResourceExW(module, type, name, language);
+  if (!info) return TRUE;
+  HGLOBAL handle = LoadResource(module, info);
+  const auto* bytes = static_cast<const uint8_t*>(LockResource(handle));
+  const DWORD size = SizeofResource(module, info);
+  if (!bytes) return TRUE;
+  // Every byte of the resource is there to be read.
+  volatile uint8_t sum = 0;
+  for (DWORD i = 0; i < size; ++i) sum = static_cast<uint8_t>(sum + bytes[i]);
+  if (IS_INTRESOURCE(type)) {
+    const WORD kind = static_cast<WORD>(reinterpret_cast<uintptr_t>(type));
+    if (kind == 5) {  // RT_DIALOG
+      kv::ui::DialogTemplate t;
+      kv::ui::ParseDialogTemplate(bytes, size, t);
+    } else if (kind == 6 && IS_INTRESOURCE(name)) {  // RT_STRING: 16 strings per block
+      const UINT first = (static_cast<UINT>(reinterpret_cast<uintptr_t>(name)) - 1) * 16;
+      WCHAR buffer[64];
+      for (UINT i = 0; i < 16; ++i) {
+        LoadStringW(module, first + i, buffer, 64);
+        LPWSTR direct = nullptr;
+        LoadStringW(module, first + i, reinterpret_cast<LPWSTR>(&direct), 0);
+      }
+    } else if (kind == 16) {  // RT_VERSION
+      LPVOID value = nullptr;
+      UINT length = 0;
+      VerQueryValueW(bytes, u"\\", &value, &length);
+      if (VerQueryValueW(bytes, u"\\VarFileInfo\\Translation", &value, &length) && length >= 4) {
+        VerQueryValueW(bytes, u"\\StringFileInfo\\040904B0\\FileVersion", &value, &length);
+      }
+    }
+  }
+  FreeResource(handle);
+  return TRUE;
+}
+
+BOOL CALLBACK OnName(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR) {
+  EnumResourceLanguagesW(module, type, name, OnLanguage, 0);
+  FindResourceW(module, name, type);
+  return TRUE;
+}
+
+BOOL CALLBACK OnType(HMODULE module, LPWSTR type, LONG_PTR) {
+  EnumResourceNamesW(module, type, OnName, 0);
+  return TRUE;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  HMODULE module = kv::host::RegisterInProcessModule(kModulePath, {}, std::vector<uint8_t>(data, data + size));
+  if (!module) return 0;
+  EnumResourceTypesW(module, OnType, 0);
+  DWORD handle = 0;
+  const DWORD cb = GetFileVersionInfoSizeW(kModulePath, &handle);
+  if (cb && cb < (1u << 20)) {
+    std::vector<uint8_t> block(cb);
+    if (GetFileVersionInfoW(kModulePath, 0, cb, block.data())) {
+      LPVOID value = nullptr;
+      UINT length = 0;
+      VerQueryValueW(block.data(), u"\\", &value, &length);
+    }
+  }
+  kv::host::UnregisterInProcessModule(module);
+  return 0;
+}
