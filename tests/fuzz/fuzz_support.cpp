@@ -1,7 +1,17 @@
 #include "fuzz/fuzz_support.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/host/paths.h"
+#include "platform/host/registry.h"
+#include "platform/host/spooler.h"
+#include "platform/modules.h"
+#include "platform/winspool.h"
 
 namespace kvfuzz {
 
@@ -38,6 +48,51 @@ std::u16string Utf8ToUtf16(const uint8_t* data, size_t size) {
 void Fail(const char* what) {
   std::fprintf(stderr, "property does not hold: %s\n", what);
   std::abort();
+}
+
+}  // namespace kvfuzz
+
+namespace kvfuzz {
+namespace {
+
+std::string g_state;
+
+void RemoveState() {
+  std::error_code ec;
+  if (!g_state.empty()) std::filesystem::remove_all(g_state, ec);
+}
+
+}  // namespace
+
+void* InstallSamplePrinter(const char16_t* name) {
+  namespace fs = std::filesystem;
+  std::string tmpl = (fs::temp_directory_path() / "kvfuzz-state-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) Fail("no temporary state");
+  g_state = tmpl;
+  std::atexit(RemoveState);
+  kv::host::SetStateDirectory(g_state);
+  kv::host::UseInMemoryRegistry();
+  kv::host::ResetSpooler();
+  const fs::path stage = fs::path(g_state) / "staging";
+  fs::create_directories(stage);
+  for (const auto& e : fs::directory_iterator(fs::path(KV_SOURCE_DIR) / "samples" / "drivers" / "kvpcl6"))
+    fs::copy_file(e.path(), stage / e.path().filename(), fs::copy_options::overwrite_existing);
+  for (const char* module : {"UNIDRVUI.DLL", "KVDRVUI.DLL", "KVDLGLIB.DLL"})
+    fs::copy_file(fs::path(KV_BUILD_MODULE_DIR) / module, stage / module, fs::copy_options::overwrite_existing);
+  std::u16string driver;
+  std::string error;
+  if (!kv::host::AddDriverFromFolder(stage.string(), &driver, &error)) Fail(error.c_str());
+  fs::remove_all(stage);
+  // Held for the whole process, as the plug-in's own pin lets go of it on a thread of its own.
+  if (!LoadLibraryW((kv::host::DriverDirectory() + u"\\KVDRVUI.DLL").c_str())) Fail("the plug-in does not load");
+  kv::host::PrinterSpec spec;
+  spec.name = name;
+  spec.driver = driver;
+  if (!kv::host::AddPrinter(spec, &error)) Fail(error.c_str());
+  HANDLE printer = nullptr;
+  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  if (!OpenPrinterW(const_cast<LPWSTR>(name), &printer, &defaults)) Fail("the printer does not open");
+  return printer;
 }
 
 }  // namespace kvfuzz

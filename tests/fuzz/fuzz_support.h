@@ -14,3 +14,13 @@ std::u16string Utf8ToUtf16(const uint8_t* data, size_t size);
 [[noreturn]] void Fail(const char* what);
 
 }  // namespace kvfuzz
+
+namespace kvfuzz {
+
+// The sample printer of the office laser (its driver with the built core driver, plug-in
+// and resource module) installed under that name in a state of its own below the
+// temporary folder, which goes when the process ends. Answers a handle with full access;
+// stops the run when it cannot be installed.
+void* InstallSamplePrinter(const char16_t* name);
+
+}  // namespace kvfuzz

@@ -40,7 +40,9 @@ BOOL CALLBACK OnLanguage(HMODULE module, LPCWSTR type, LPCWSTR name, WORD langua
         LPWSTR direct = nullptr;
         LoadStringW(module, first + i, reinterpret_cast<LPWSTR>(&direct), 0);
       }
-    } else if (kind == 16) {  // RT_VERSION
+    } else if (kind == 16 && size >= 2 && static_cast<DWORD>(bytes[0] | (bytes[1] << 8)) <= size) {
+      // RT_VERSION, read in place as a caller does that checked the block's own length
+      // against the resource's: the reader trusts that length.
       LPVOID value = nullptr;
       UINT length = 0;
       VerQueryValueW(bytes, u"\\", &value, &length);
