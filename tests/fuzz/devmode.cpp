@@ -1,74 +1,63 @@
-// Device modes as applications hand them to the core driver and as the printer stores
-// them: any bytes, in a buffer as large as the device mode says it is, are merged into a
-// valid device mode of the sample printer (or refused), and what comes out reads again.
+// Device modes as the core driver is handed them (by applications, and as the printer
+// stores them): any bytes merge into a valid device mode of the sample printer, its plug-in
+// merging or converting its own part, or are refused with the device mode unchanged; what
+// comes out merges again, and the capabilities answer for it within the counted entries.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "platform/devmode.h"
-#include "platform/winspool.h"
-#include "platform/winspool_driver.h"
-#include "platform/winuser.h"
+#include "platform/wingdi.h"
+#include "printcore/printer_driver.h"
 
 namespace {
 
 constexpr char16_t kPrinter[] = u"KV4200";
-HANDLE g_printer = nullptr;
-LONG g_size = 0;
+std::unique_ptr<kv::printcore::PrinterDriver> g_driver;
+std::vector<uint8_t> g_default;
 
-LPWSTR Name() { return const_cast<LPWSTR>(kPrinter); }
-
-// The size the device mode claims, when its header is there.
-size_t Claimed(const std::vector<uint8_t>& dm) {
-  if (dm.size() < offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD)) return 0;
-  WORD size = 0, extra = 0;
-  std::memcpy(&size, dm.data() + offsetof(DEVMODEW, dmSize), sizeof(WORD));
-  std::memcpy(&extra, dm.data() + offsetof(DEVMODEW, dmDriverExtra), sizeof(WORD));
-  return size_t{size} + extra;
+size_t Sizes(const std::vector<uint8_t>& dm) {
+  const auto* d = reinterpret_cast<const DEVMODEW*>(dm.data());
+  return size_t{d->dmSize} + d->dmDriverExtra;
 }
 
-// Merges the device mode in; checks and answers what the driver wrote (empty when refused).
-std::vector<uint8_t> Merge(const std::vector<uint8_t>* in) {
-  std::vector<uint8_t> out(static_cast<size_t>(g_size));
-  const LONG rc = DocumentPropertiesW(nullptr, g_printer, Name(), reinterpret_cast<LPDEVMODEW>(out.data()),
-                                      in ? reinterpret_cast<LPDEVMODEW>(const_cast<uint8_t*>(in->data())) : nullptr,
-                                      DM_OUT_BUFFER | (in ? DM_IN_BUFFER : 0));
-  if (rc != IDOK) return {};
-  if (Claimed(out) != out.size()) kvfuzz::Fail("the written device mode's sizes are not the size answered");
-  return out;
+void Capabilities(const std::vector<uint8_t>& dm) {
+  for (WORD cap : {DC_PAPERS, DC_BINS, DC_BINNAMES, DC_MEDIATYPES, DC_ENUMRESOLUTIONS, DC_COPIES, DC_DUPLEX}) {
+    const auto* d = reinterpret_cast<const DEVMODEW*>(dm.data());
+    const DWORD count = g_driver->DeviceCapabilities(cap, nullptr, d);
+    if (count == GDI_ERROR || count == 0 || count > 4096) continue;
+    // Room for the widest entries (names of 64 characters), with a guard after them.
+    std::vector<uint8_t> out(count * 128 + 64, 0xA5);
+    const DWORD filled = g_driver->DeviceCapabilities(cap, out.data(), d);
+    if (filled != GDI_ERROR && filled > count) kvfuzz::Fail("more entries filled than counted");
+  }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_printer = kvfuzz::InstallSamplePrinter(kPrinter);
-  g_size = DocumentPropertiesW(nullptr, g_printer, Name(), nullptr, nullptr, 0);
-  if (g_size < static_cast<LONG>(sizeof(DEVMODEW))) kvfuzz::Fail("no device-mode size");
+  HANDLE printer = kvfuzz::InstallSamplePrinter(kPrinter);
+  std::string error;
+  g_driver = kv::printcore::PrinterDriver::Open(printer, kPrinter, &error);
+  if (!g_driver || !g_driver->DefaultDevmode(g_default, &error)) kvfuzz::Fail(error.c_str());
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<uint8_t> in(data, data + size);
-  // The caller's buffer holds what the device mode says it holds.
-  const size_t floor = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
-  if (in.size() < floor) in.resize(floor, 0);
-  if (Claimed(in) > in.size()) in.resize(Claimed(in), 0);
-
-  const std::vector<uint8_t> merged = Merge(&in);
-  if (!merged.empty()) {
-    const std::vector<uint8_t> again = Merge(&merged);
-    if (again.empty()) kvfuzz::Fail("the driver refuses a device mode it wrote");
+  const std::vector<uint8_t> in(data, data + size);
+  std::vector<uint8_t> dm = g_default;
+  if (!g_driver->MergeDevmode(dm, reinterpret_cast<const DEVMODEW*>(in.data()), in.size())) {
+    if (dm != g_default) kvfuzz::Fail("a refused device mode changed the one it was merged into");
+    return 0;
   }
-  // The same bytes as the user's stored device mode, which every later call starts from.
-  PRINTER_INFO_9W info{reinterpret_cast<LPDEVMODEW>(in.data())};
-  if (SetPrinterW(g_printer, 9, reinterpret_cast<LPBYTE>(&info), 0)) {
-    Merge(nullptr);
-    DeviceCapabilitiesW(kPrinter, nullptr, DC_PAPERS, nullptr, nullptr);
-    DeviceCapabilitiesW(kPrinter, nullptr, DC_BINS, nullptr, nullptr);
-    PRINTER_INFO_9W none{nullptr};
-    SetPrinterW(g_printer, 9, reinterpret_cast<LPBYTE>(&none), 0);
-  }
+  if (dm.size() != g_default.size() || Sizes(dm) != dm.size()) kvfuzz::Fail("the merged device mode changed its size");
+  std::vector<uint8_t> again = g_default;
+  if (!g_driver->MergeDevmode(again, reinterpret_cast<const DEVMODEW*>(dm.data()), dm.size()))
+    kvfuzz::Fail("a merged device mode does not merge again");
+  Capabilities(dm);
   return 0;
 }

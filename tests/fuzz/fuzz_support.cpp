@@ -83,8 +83,10 @@ void* InstallSamplePrinter(const char16_t* name) {
   std::string error;
   if (!kv::host::AddDriverFromFolder(stage.string(), &driver, &error)) Fail(error.c_str());
   fs::remove_all(stage);
-  // Held for the whole process, as the plug-in's own pin lets go of it on a thread of its own.
-  if (!LoadLibraryW((kv::host::DriverDirectory() + u"\\KVDRVUI.DLL").c_str())) Fail("the plug-in does not load");
+  // Held for the whole process: the plug-in's own pin lets go of it on a thread of its own,
+  // and the fuzzer keeps counting in each module's memory, which must stay mapped.
+  for (const char16_t* module : {u"KVDRVUI.DLL", u"UNIDRVUI.DLL", u"KVDLGLIB.DLL"})
+    if (!LoadLibraryW((kv::host::DriverDirectory() + u"\\" + module).c_str())) Fail("a driver module does not load");
   kv::host::PrinterSpec spec;
   spec.name = name;
   spec.driver = driver;

@@ -19,8 +19,10 @@ namespace kvfuzz {
 
 // The sample printer of the office laser (its driver with the built core driver, plug-in
 // and resource module) installed under that name in a state of its own below the
-// temporary folder, which goes when the process ends. Answers a handle with full access;
-// stops the run when it cannot be installed.
+// temporary folder, which goes when the process ends. Its modules stay loaded for the
+// whole process (the fuzzer counts coverage in their memory; a module
+// loaded by a target for a moment must be held the same way). Answers a handle with full
+// access; stops the run when it cannot be installed.
 void* InstallSamplePrinter(const char16_t* name);
 
 }  // namespace kvfuzz

@@ -1,33 +1,38 @@
 // The printer data the device capabilities answer from (the core driver's tray-form
 // table, the tray and media tables installation writes, the combined-media switch and the
-// input-slot names) and the stored device mode: whatever they hold, an application that
-// asks for the count and then hands a buffer of exactly that many entries gets at most
-// that many back, within its buffer.
+// input-slot names): whatever they hold, a caller that asks for the count and then hands
+// a buffer of exactly that many entries gets at most that many back, within its buffer,
+// for the printer's device mode and for one that says it is for the PostScript driver.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "core/private_devmode.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/devmode.h"
+#include "platform/wingdi.h"
 #include "platform/winspool.h"
-#include "platform/winspool_driver.h"
+#include "printcore/printer_driver.h"
 
 namespace {
 
 constexpr char16_t kPrinter[] = u"KV4200";
 HANDLE g_printer = nullptr;
+std::unique_ptr<kv::printcore::PrinterDriver> g_driver;
 
 struct Value {
   const char16_t* name;
   DWORD type;
 };
 // Each record of the input: one byte choosing the value (its low bits) and whether it is
-// written (any value) or deleted, two bytes of length, the data.
+// written or deleted (its high bit), two bytes of length, the data.
 constexpr Value kValues[] = {
-    {u"TrayFormTable", REG_BINARY},       {u"KVTrayCount", REG_DWORD},       {u"KVTRAYINFOREGDATA", REG_BINARY},
-    {u"KVMediaCount", REG_DWORD},         {u"KVMEDIAINFOREGDATA", REG_BINARY}, {u"CombinedMediaStatus", REG_DWORD},
+    {u"TrayFormTable", REG_BINARY},           {u"KVTrayCount", REG_DWORD},         {u"KVTRAYINFOREGDATA", REG_BINARY},
+    {u"KVMediaCount", REG_DWORD},             {u"KVMEDIAINFOREGDATA", REG_BINARY}, {u"CombinedMediaStatus", REG_DWORD},
     {u"InputSlotDisplayNames", REG_MULTI_SZ}, {u"KVMInputSlotHCIMap", REG_MULTI_SZ},
 };
 constexpr size_t kValueCount = sizeof(kValues) / sizeof(kValues[0]);
@@ -37,19 +42,19 @@ struct Capability {
   size_t entry;  // bytes per entry
 };
 constexpr Capability kCapabilities[] = {
-    {DC_BINS, sizeof(WORD)},   {DC_BINNAMES, 24 * sizeof(WCHAR)}, {DC_MEDIATYPES, sizeof(DWORD)},
+    {DC_BINS, sizeof(WORD)},      {DC_BINNAMES, 24 * sizeof(WCHAR)},       {DC_MEDIATYPES, sizeof(DWORD)},
     {DC_MEDIATYPENAMES, 64 * sizeof(WCHAR)}, {DC_PAPERS, sizeof(WORD)}, {DC_PAPERNAMES, 64 * sizeof(WCHAR)},
 };
 
 // Asks as an application does, with a guard after the buffer that must stay untouched.
-void Ask(const Capability& cap) {
-  const int count = DeviceCapabilitiesW(kPrinter, nullptr, cap.id, nullptr, nullptr);
-  if (count <= 0) return;
+void Ask(const Capability& cap, const DEVMODEW* dm) {
+  const DWORD count = g_driver->DeviceCapabilities(cap.id, nullptr, dm);
+  if (count == GDI_ERROR || count == 0) return;
   if (count > 100000) kvfuzz::Fail("an implausible count");
   constexpr size_t kGuard = 64;
-  std::vector<uint8_t> buffer(static_cast<size_t>(count) * cap.entry + kGuard, 0xA5);
-  const int filled = DeviceCapabilitiesW(kPrinter, nullptr, cap.id, reinterpret_cast<LPWSTR>(buffer.data()), nullptr);
-  if (filled > count) kvfuzz::Fail("more entries filled than counted");
+  std::vector<uint8_t> buffer(count * cap.entry + kGuard, 0xA5);
+  const DWORD filled = g_driver->DeviceCapabilities(cap.id, buffer.data(), dm);
+  if (filled != GDI_ERROR && filled > count) kvfuzz::Fail("more entries filled than counted");
   for (size_t i = buffer.size() - kGuard; i < buffer.size(); ++i)
     if (buffer[i] != 0xA5) kvfuzz::Fail("written past the counted entries");
 }
@@ -61,6 +66,7 @@ struct Saved {
   std::vector<uint8_t> data;
 };
 std::vector<Saved> g_saved;
+std::vector<uint8_t> g_devmode, g_postscript;
 
 Saved Read(const char16_t* name) {
   Saved s;
@@ -76,7 +82,18 @@ Saved Read(const char16_t* name) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_printer = kvfuzz::InstallSamplePrinter(kPrinter);
+  std::string error;
+  g_driver = kv::printcore::PrinterDriver::Open(g_printer, kPrinter, &error);
+  if (!g_driver || !g_driver->DefaultDevmode(g_devmode, &error)) kvfuzz::Fail(error.c_str());
   for (const Value& v : kValues) g_saved.push_back(Read(v.name));
+  // The plug-in's part records the page-description language of the driver it was made
+  // for; a device mode carried over from the PostScript driver says 3.
+  g_postscript = g_devmode;
+  const auto* dm = reinterpret_cast<const DEVMODEW*>(g_devmode.data());
+  const size_t at = g_driver->PluginOffset(0) + offsetof(PrivateDevMode, dwPdlType);
+  const DWORD postscript = 3;
+  if (at + sizeof(DWORD) > size_t{dm->dmSize} + dm->dmDriverExtra) kvfuzz::Fail("no plug-in part");
+  std::memcpy(g_postscript.data() + at, &postscript, sizeof(DWORD));
   return 0;
 }
 
@@ -95,7 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     pos += length;
   }
-  for (const Capability& cap : kCapabilities) Ask(cap);
+  for (const Capability& cap : kCapabilities) {
+    Ask(cap, nullptr);
+    Ask(cap, reinterpret_cast<const DEVMODEW*>(g_postscript.data()));
+  }
   for (size_t i = 0; i < kValueCount; ++i) {
     LPWSTR name = const_cast<LPWSTR>(kValues[i].name);
     if (g_saved[i].present) {
