@@ -8,7 +8,7 @@
 
 #include "platform/host/modules.h"
 #include "platform/resources.h"
-#include "platform/src/ui/dialog_template.h"
+#include "ui/dialog_template.h"
 #include "platform/version.h"
 
 namespace {
