@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/lasterror.h"
+#include "printcore/description_cache.h"
 #include "printcore/gpd_parser.h"
 
 namespace kv::printcore {
@@ -24,20 +25,24 @@ class CoreDriver::Host : public UIObjectHost {
   CoreDriver& driver_;
 };
 
-CoreDriver::CoreDriver(PrinterDescription description)
+CoreDriver::CoreDriver(std::shared_ptr<const PrinterDescription> description)
     : description_(std::move(description)),
-      constraints_(description_),
-      settings_(description_),
+      constraints_(*description_),
+      settings_(*description_),
       host_(std::make_unique<Host>(*this)) {}
 
 CoreDriver::~CoreDriver() = default;
 
 std::shared_ptr<CoreDriver> CoreDriver::Create(PrinterDescription description) {
+  return Create(std::make_shared<const PrinterDescription>(std::move(description)));
+}
+
+std::shared_ptr<CoreDriver> CoreDriver::Create(std::shared_ptr<const PrinterDescription> description) {
   return std::shared_ptr<CoreDriver>(new CoreDriver(std::move(description)));
 }
 
 std::shared_ptr<CoreDriver> CoreDriver::LoadDataFile(std::u16string_view dataFile) {
-  return Create(ParseGpdDataFile(dataFile));
+  return Create(LoadDescription(dataFile));
 }
 
 std::shared_ptr<CoreDriver> CoreDriver::Load(const std::filesystem::path& descriptionFile) {

@@ -5,15 +5,28 @@
 
 namespace kv::printcore {
 
-bool ReadDriverFile(std::u16string_view path, std::string& bytes) {
+namespace {
+
+uint64_t Ticks(const FILETIME& t) { return (uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime; }
+
+}  // namespace
+
+bool ReadDriverFile(std::u16string_view path, std::string& bytes, FileStamp* stamp) {
   const std::u16string name(path);
   HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  if (stamp != nullptr) {
+    // Taken before the bytes: a change while they are read shows as a changed stamp later.
+    FILETIME written{};
+    LARGE_INTEGER size{};
+    ok = GetFileTime(file, nullptr, nullptr, &written) && GetFileSizeEx(file, &size);
+    *stamp = {Ticks(written), static_cast<uint64_t>(size.QuadPart)};
+  }
   bytes.clear();
   char chunk[64 * 1024];
-  bool ok = true;
-  for (;;) {
+  while (ok) {
     DWORD got = 0;
     if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
       ok = false;
@@ -24,6 +37,15 @@ bool ReadDriverFile(std::u16string_view path, std::string& bytes) {
   }
   CloseHandle(file);
   return ok;
+}
+
+bool StampOf(std::u16string_view path, FileStamp& stamp) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(std::u16string(path).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return false;
+  stamp = {Ticks(data.ftLastWriteTime), (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow};
+  return true;
 }
 
 bool FindDriverFile(std::u16string_view folder, std::u16string_view name, std::u16string& path) {

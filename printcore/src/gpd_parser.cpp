@@ -1,12 +1,14 @@
 #include "printcore/gpd_parser.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <map>
 #include <memory>
 #include <set>
 
+#include "description_files.h"
 #include "driver_files.h"
 #include "narrow_text.h"
 #include "platform/codepage.h"
@@ -215,7 +217,7 @@ struct RawDescription {
 // ---------------------------------------------------------------------------------------
 class Reader {
  public:
-  explicit Reader(RawDescription& out) : out_(out) {}
+  Reader(RawDescription& out, std::vector<FileRead>* read) : out_(out), read_(read) {}
 
   void ReadSource(Source& src, int depth) {
     if (depth > 8) throw GpdError(src.name, 1, "includes nested too deeply");
@@ -228,6 +230,7 @@ class Reader {
 
  private:
   RawDescription& out_;
+  std::vector<FileRead>* read_;  // the files read, when the caller keeps them
   Source* src_ = nullptr;
   size_t pos_ = 0;
   std::vector<std::string> stack_;  // the files being read, outermost first
@@ -477,7 +480,9 @@ class Reader {
     if (std::find(stack_.begin(), stack_.end(), key) != stack_.end())
       Fail(kw.line, "*Include: '" + fileName + "' includes itself");
     std::string text;
-    if (!ReadDriverFile(path, text)) Fail(kw.line, "*Include: file '" + fileName + "' cannot be read");
+    FileStamp stamp;
+    if (!ReadDriverFile(path, text, &stamp)) Fail(kw.line, "*Include: file '" + fileName + "' cannot be read");
+    if (read_ != nullptr) read_->push_back({path, stamp});
 
     Source inner{foundName, src_->dir, {}};
     inner.tokens = Tokenize(text, inner.name);
@@ -827,29 +832,42 @@ class Resolver {
 
 PrinterDescription Finish(RawDescription& raw) { return Resolver(raw).Run(); }
 
-PrinterDescription ParseText(const std::string& text, const std::string& name, std::u16string includeDir) {
+PrinterDescription ParseText(const std::string& text, const std::string& name, std::u16string includeDir,
+                             std::vector<FileRead>* read) {
   RawDescription raw;
   Source src{name, std::move(includeDir), Tokenize(text, name)};
-  Reader(raw).ReadSource(src, 0);
+  Reader(raw, read).ReadSource(src, 0);
   return Finish(raw);
 }
+
+std::atomic<size_t> g_filesParsed{0};
 
 }  // namespace
 
 PrinterDescription ParseGpdText(const std::string& text, const std::string& name,
                                 const std::filesystem::path& includeDir) {
-  return ParseText(text, name, includeDir.u16string());
+  return ParseText(text, name, includeDir.u16string(), nullptr);
 }
 
 PrinterDescription ParseGpdFile(const std::filesystem::path& file) { return ParseGpdDataFile(file.u16string()); }
 
 PrinterDescription ParseGpdDataFile(std::u16string_view file) {
+  std::vector<FileRead> read;
+  return ParseGpdDataFile(file, read);
+}
+
+size_t DescriptionsParsed() { return g_filesParsed.load(); }
+
+PrinterDescription ParseGpdDataFile(std::u16string_view file, std::vector<FileRead>& read) {
+  ++g_filesParsed;
   const size_t slash = file.find_last_of(u"\\/");
   const std::u16string_view dir = slash == std::u16string_view::npos ? std::u16string_view(u".") : file.substr(0, slash);
   const std::string name = Narrow(slash == std::u16string_view::npos ? file : file.substr(slash + 1));
   std::string text;
-  if (!ReadDriverFile(file, text)) throw GpdError(name, 0, "cannot be read");
-  return ParseText(text, name, std::u16string(dir));
+  FileStamp stamp;
+  if (!ReadDriverFile(file, text, &stamp)) throw GpdError(name, 0, "cannot be read");
+  read.push_back({std::u16string(file), stamp});
+  return ParseText(text, name, std::u16string(dir), &read);
 }
 
 }  // namespace kv::printcore

@@ -6,6 +6,7 @@
 #include "core/private_devmode.h"
 #include "platform/host/propsheet.h"
 #include "platform/host/ui.h"
+#include "printcore/gpd_parser.h"
 #include "printcore/installed_printer.h"
 #include "printcore/printer_driver.h"
 #include "printcore/sheet_plugin.h"
@@ -259,6 +260,24 @@ TEST_F(DriverSheetTest, ThePreferencesOfTheBuiltPluginOpenAndApply) {
   EXPECT_EQ(sizeof(PrivateDevMode), part.dmHeader.dwSize);
   EXPECT_EQ(kPrivateDevModeSignature, part.dmHeader.dwSignature);
   EXPECT_EQ(static_cast<LONG>(IDS_TAB_PAPER_QUALITY), part.dwLastTabTitleId);
+}
+
+TEST_F(DriverSheetTest, OnePreferencesSessionReadsTheDescriptionOnce) {
+  // Installing makes the default device mode, the sheet binds the plug-in, sizes, merges
+  // and applies: every entry of the core driver answers the one description read.
+  const size_t before = kv::printcore::DescriptionsParsed();
+  Install(PluginKind::Real);
+  LONG answer = 0;
+  std::vector<uint8_t> out = Prompt(
+      [&](HWND sheet) {
+        ASSERT_TRUE(SelectSheetTab(sheet, u"Advanced"));
+        Choose(PropSheet_GetCurrentPageHwnd(sheet), u"Print Quality", u"1200 dpi");
+        PressSheetButton(sheet, PSBTN_OK);
+      },
+      &answer);
+  EXPECT_EQ(IDOK, answer);
+  EXPECT_EQ(1200, Public(out).dmPrintQuality);
+  EXPECT_EQ(1u, kv::printcore::DescriptionsParsed() - before);
 }
 
 }  // namespace

@@ -42,8 +42,9 @@ struct Notification {
 class CoreDriver : public std::enable_shared_from_this<CoreDriver> {
  public:
   static std::shared_ptr<CoreDriver> Create(PrinterDescription description);
-  // Reads the printer's data file, a path as the platform's file calls take it (GpdError
-  // when malformed).
+  static std::shared_ptr<CoreDriver> Create(std::shared_ptr<const PrinterDescription> description);
+  // The description of the printer's data file, a path as the platform's file calls take
+  // it, as the process's cache of descriptions has it (GpdError when malformed).
   static std::shared_ptr<CoreDriver> LoadDataFile(std::u16string_view dataFile);
   // The same for a description at a host path (tests).
   static std::shared_ptr<CoreDriver> Load(const std::filesystem::path& descriptionFile);
@@ -51,7 +52,7 @@ class CoreDriver : public std::enable_shared_from_this<CoreDriver> {
   CoreDriver(const CoreDriver&) = delete;
   CoreDriver& operator=(const CoreDriver&) = delete;
 
-  const PrinterDescription& description() const { return description_; }
+  const PrinterDescription& description() const { return *description_; }
   const ConstraintIndex& constraints() const { return constraints_; }
   // The printer's features and the current document's, as the device modes and printer data
   // that another layer keeps would give them.
@@ -82,14 +83,14 @@ class CoreDriver : public std::enable_shared_from_this<CoreDriver> {
   void PrinterSettingsChanged();
 
  private:
-  explicit CoreDriver(PrinterDescription description);
+  explicit CoreDriver(std::shared_ptr<const PrinterDescription> description);
   friend class OptionTree;
   void Attach(OptionTree* tree);
   void Detach(OptionTree* tree);
   void Record(Notification n) { notifications_.push_back(std::move(n)); }
 
   class Host;
-  PrinterDescription description_;
+  std::shared_ptr<const PrinterDescription> description_;
   ConstraintIndex constraints_;
   Settings settings_;
   std::unique_ptr<Host> host_;

@@ -34,6 +34,10 @@ PrinterDescription ParseGpdDataFile(std::u16string_view file);
 // The same for a host path (tests, kvhost).
 PrinterDescription ParseGpdFile(const std::filesystem::path& file);
 
+// How many times the process has parsed a description file, its includes with it (tests
+// of the cache of descriptions).
+size_t DescriptionsParsed();
+
 // Reads a description held in memory; includes are looked up in includeDir, or refused when
 // it is empty. The name is used in messages. Throws GpdError.
 PrinterDescription ParseGpdText(const std::string& text, const std::string& name,
