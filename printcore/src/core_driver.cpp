@@ -52,7 +52,11 @@ std::shared_ptr<CoreDriver> CoreDriver::Load(const std::filesystem::path& descri
 POEMUIOBJ CoreDriver::uiObject() { return host_->uiObject(); }
 
 std::unique_ptr<OptionTree> CoreDriver::OpenTree(TreeKind kind, const TreeOptions& options) {
-  return std::make_unique<OptionTree>(shared_from_this(), kind, options);
+  return OpenTree(kind, options, settings_);
+}
+
+std::unique_ptr<OptionTree> CoreDriver::OpenTree(TreeKind kind, const TreeOptions& options, const Settings& selections) {
+  return std::make_unique<OptionTree>(shared_from_this(), kind, options, selections);
 }
 
 OptionTree* CoreDriver::ActiveTree() const { return trees_.empty() ? nullptr : trees_.back(); }

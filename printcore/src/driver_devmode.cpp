@@ -374,6 +374,29 @@ bool SettingsFromDevmode(const PrinterDescription& desc, const DEVMODEW* dm, siz
   return true;
 }
 
+namespace {
+
+struct PublicField {
+  DWORD bit;
+  size_t offset, size;
+};
+#define KV_PUBLIC(bit, name) {bit, offsetof(DEVMODEW, name), sizeof(DEVMODEW::name)}
+// The public fields that stand for settings.
+const PublicField kPublicFields[] = {
+    KV_PUBLIC(DM_ORIENTATION, dmOrientation), KV_PUBLIC(DM_PAPERSIZE, dmPaperSize),
+    KV_PUBLIC(DM_PAPERLENGTH, dmPaperLength), KV_PUBLIC(DM_PAPERWIDTH, dmPaperWidth),
+    KV_PUBLIC(DM_SCALE, dmScale),             KV_PUBLIC(DM_COPIES, dmCopies),
+    KV_PUBLIC(DM_DEFAULTSOURCE, dmDefaultSource), KV_PUBLIC(DM_PRINTQUALITY, dmPrintQuality),
+    KV_PUBLIC(DM_COLOR, dmColor),             KV_PUBLIC(DM_DUPLEX, dmDuplex),
+    KV_PUBLIC(DM_YRESOLUTION, dmYResolution), KV_PUBLIC(DM_TTOPTION, dmTTOption),
+    KV_PUBLIC(DM_COLLATE, dmCollate),         KV_PUBLIC(DM_FORMNAME, dmFormName),
+    KV_PUBLIC(DM_NUP, dmNup),                 KV_PUBLIC(DM_ICMMETHOD, dmICMMethod),
+    KV_PUBLIC(DM_ICMINTENT, dmICMIntent),     KV_PUBLIC(DM_MEDIATYPE, dmMediaType),
+};
+#undef KV_PUBLIC
+
+}  // namespace
+
 bool StoreSettingsInDevmode(const PrinterDescription& desc, const Settings& settings, DEVMODEW* dm, size_t available) {
   DevmodeParts parts;
   if (!SplitDevmode(dm, available, parts) || parts.core == nullptr || parts.coreSize != CorePartSize(desc))
@@ -381,29 +404,29 @@ bool StoreSettingsInDevmode(const PrinterDescription& desc, const Settings& sett
   WriteCorePart(desc, settings, reinterpret_cast<uint8_t*>(dm) + parts.publicSize);
   DEVMODEW fresh;
   WritePublicPart(desc, settings, u"", dm->dmDriverExtra, fresh);
-  struct Field {
-    DWORD bit;
-    size_t offset, size;
-  };
-#define KV_PUBLIC(bit, name) {bit, offsetof(DEVMODEW, name), sizeof(DEVMODEW::name)}
-  static const Field kFields[] = {
-      KV_PUBLIC(DM_ORIENTATION, dmOrientation), KV_PUBLIC(DM_PAPERSIZE, dmPaperSize),
-      KV_PUBLIC(DM_PAPERLENGTH, dmPaperLength), KV_PUBLIC(DM_PAPERWIDTH, dmPaperWidth),
-      KV_PUBLIC(DM_SCALE, dmScale),             KV_PUBLIC(DM_COPIES, dmCopies),
-      KV_PUBLIC(DM_DEFAULTSOURCE, dmDefaultSource), KV_PUBLIC(DM_PRINTQUALITY, dmPrintQuality),
-      KV_PUBLIC(DM_COLOR, dmColor),             KV_PUBLIC(DM_DUPLEX, dmDuplex),
-      KV_PUBLIC(DM_YRESOLUTION, dmYResolution), KV_PUBLIC(DM_TTOPTION, dmTTOption),
-      KV_PUBLIC(DM_COLLATE, dmCollate),         KV_PUBLIC(DM_FORMNAME, dmFormName),
-      KV_PUBLIC(DM_NUP, dmNup),                 KV_PUBLIC(DM_ICMMETHOD, dmICMMethod),
-      KV_PUBLIC(DM_ICMINTENT, dmICMIntent),     KV_PUBLIC(DM_MEDIATYPE, dmMediaType),
-  };
-#undef KV_PUBLIC
-  for (const Field& f : kFields) {
+  for (const PublicField& f : kPublicFields) {
     if ((fresh.dmFields & f.bit) == 0 || f.offset + f.size > dm->dmSize) continue;
     std::memcpy(reinterpret_cast<uint8_t*>(dm) + f.offset, reinterpret_cast<const uint8_t*>(&fresh) + f.offset, f.size);
     dm->dmFields |= f.bit;
   }
   return true;
+}
+
+bool TakePublicChanges(const PrinterDescription& desc, const DEVMODEW& written, const DEVMODEW& now,
+                       Settings& settings) {
+  // `now` with only the fields that changed marked present.
+  DEVMODEW changed = now;
+  changed.dmFields = 0;
+  const auto* a = reinterpret_cast<const uint8_t*>(&written);
+  const auto* b = reinterpret_cast<const uint8_t*>(&now);
+  for (const PublicField& f : kPublicFields)
+    if ((now.dmFields & f.bit) != 0 && f.offset + f.size <= now.dmSize &&
+        std::memcmp(a + f.offset, b + f.offset, f.size) != 0)
+      changed.dmFields |= f.bit;
+  if (changed.dmFields == 0) return false;
+  const Settings before = settings;
+  ReadPublicPart(desc, changed, settings);
+  return settings.Selected() != before.Selected() || !(settings.Values() == before.Values());
 }
 
 }  // namespace kv::printcore

@@ -28,13 +28,15 @@ struct Sheet {
   std::u16string caption;
   HINSTANCE module = nullptr;
   std::unique_ptr<PrinterDriver> driver;
-  std::vector<uint8_t> dm;  // the device mode the sheet edits; plug-ins write into it
+  // The device mode the sheet edits, written from the tree's selections (which are the
+  // sheet's) when something is applied; plug-ins write into it.
+  std::vector<uint8_t> dm;
   std::unique_ptr<OptionTree> tree;
   COMPROPSHEETUI cps{};
   std::deque<OEMUIPSPARAM> params;  // one per plug-in, at addresses that stay
-  // The device mode as it stood when the tree's settings were last stored into it: what
-  // the plug-ins changed in its public part since is theirs to say.
-  std::vector<uint8_t> baseline;
+  // The public part as the tree's selections were last written into it: a field that
+  // differs from it now was written by a plug-in.
+  DEVMODEW written{};
   bool applied = false;
   std::vector<uint8_t> out;  // the device mode as it stood at the last apply
 
@@ -143,7 +145,6 @@ LONG Init(PPROPSHEETUI_INFO info, TreeKind kind) {
   if (sheet->document != nullptr && (sheet->document->fMode & DM_IN_BUFFER) != 0 && sheet->document->pdmIn != nullptr &&
       !driver.MergeDevmode(sheet->dm, sheet->document->pdmIn, SIZE_MAX))
     return Fail(ERROR_INVALID_PARAMETER);
-  driver.core().settings().CopyScope(driver.SettingsOf(sheet->dm), Scope::Document);
 
   const std::vector<std::unique_ptr<Plugin>>& plugins = driver.plugins();
   TreeOptions options;
@@ -156,8 +157,8 @@ LONG Init(PPROPSHEETUI_INFO info, TreeKind kind) {
     options.pluginModule = plugins.front()->module();
     if (plugins.front()->devmodeSize() != 0) options.pluginDevmode = sheet->dm.data() + driver.PluginOffset(0);
   }
-  sheet->tree = driver.core().OpenTree(kind, options);
-  sheet->baseline = sheet->dm;
+  sheet->tree = driver.core().OpenTree(kind, options, driver.SettingsOf(sheet->dm));
+  std::memcpy(&sheet->written, sheet->dm.data(), sizeof(DEVMODEW));
   // The tree has room for one plug-in's items: the first one's.
   if (!plugins.empty()) {
     Plugin* first = plugins.front().get();
@@ -207,36 +208,12 @@ LONG Init(PPROPSHEETUI_INFO info, TreeKind kind) {
   return 1;
 }
 
-// The core driver's own document values, which public fields stand for too.
-constexpr int32_t DocumentValues::*kValues[] = {
-    &DocumentValues::copies,           &DocumentValues::scale,         &DocumentValues::pagesPerSheet,
-    &DocumentValues::pageOrder,        &DocumentValues::trueType,      &DocumentValues::icmMethod,
-    &DocumentValues::icmIntent,        &DocumentValues::advancedPrinting, &DocumentValues::halftoning,
-    &DocumentValues::printOptimizations, &DocumentValues::customWidth, &DocumentValues::customLength};
-
-// A plug-in may write public fields of the device mode itself: where those now stand for
-// other settings than when the tree's settings were last stored, the tree follows them.
-void FollowPublicChanges(Sheet& sheet) {
-  PrinterDriver& driver = *sheet.driver;
-  const PrinterDescription& desc = driver.core().description();
-  const Settings before = driver.SettingsOf(sheet.baseline);
-  const Settings now = driver.SettingsOf(sheet.dm);
-  Settings& tree = sheet.tree->settings();
-  bool changed = false;
-  for (size_t i = 0; i < desc.features.size(); ++i) {
-    const int f = static_cast<int>(i);
-    if (InScope(desc.features[i], Scope::Document) && now.Get(f) != before.Get(f) && tree.Get(f) != now.Get(f)) {
-      tree.Set(f, now.Get(f));
-      changed = true;
-    }
-  }
-  for (int32_t DocumentValues::*value : kValues) {
-    if (now.Values().*value != before.Values().*value && tree.Values().*value != now.Values().*value) {
-      tree.Values().*value = now.Values().*value;
-      changed = true;
-    }
-  }
-  if (changed) sheet.tree->SyncItemsFromSettings();
+// A plug-in may write public fields of the device mode itself: the tree's selections
+// follow what it wrote.
+void TakePluginWrites(Sheet& sheet) {
+  if (TakePublicChanges(sheet.driver->core().description(), sheet.written,
+                        *reinterpret_cast<const DEVMODEW*>(sheet.dm.data()), sheet.tree->settings()))
+    sheet.tree->SyncItemsFromSettings();
 }
 
 // Something was applied: the document sheet keeps the device mode as it now stands, the
@@ -247,10 +224,10 @@ void Applied(Sheet& sheet) {
     sheet.tree->Commit();
     return;
   }
-  FollowPublicChanges(sheet);
+  TakePluginWrites(sheet);
   StoreSettingsInDevmode(sheet.driver->core().description(), sheet.tree->settings(),
                          reinterpret_cast<DEVMODEW*>(sheet.dm.data()), sheet.dm.size());
-  sheet.baseline = sheet.dm;
+  std::memcpy(&sheet.written, sheet.dm.data(), sizeof(DEVMODEW));
   sheet.out = sheet.dm;
 }
 

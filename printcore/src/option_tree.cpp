@@ -184,8 +184,9 @@ struct OptionTree::Builder {
   }
 };
 
-OptionTree::OptionTree(std::shared_ptr<CoreDriver> driver, TreeKind kind, const TreeOptions& options)
-    : driver_(std::move(driver)), kind_(kind), settings_(driver_->settings()) {
+OptionTree::OptionTree(std::shared_ptr<CoreDriver> driver, TreeKind kind, const TreeOptions& options,
+                       const Settings& selections)
+    : driver_(std::move(driver)), kind_(kind), settings_(selections) {
   const PrinterDescription& desc = driver_->description();
   collateFeature_ = desc.FindFeature("Collate");
   Builder b(*this);

@@ -239,5 +239,35 @@ TEST_F(DriverDevmodeTest, TheCorePartCarriesTheDocumentsSelections) {
   EXPECT_FALSE(ReadCorePart(desc(), *versioned, part.size(), damaged));
 }
 
+TEST_F(DriverDevmodeTest, OnlyPublicFieldsWrittenSinceAreTakenBack) {
+  // The selections moved on since they were written (A4); a field someone else wrote
+  // since is taken, the fields nobody touched leave the selections as they are.
+  const int paper = desc().FindFeature("PaperSize");
+  const DEVMODEW written = DefaultPublic();
+  struct Case {
+    const char* what;
+    std::function<void(DEVMODEW&)> write;
+    bool changed;
+    const char* paper;
+    int copies;
+  } cases[] = {
+      {"nothing written", [](DEVMODEW&) {}, false, "A4", 1},
+      {"the copies", [](DEVMODEW& d) { d.dmCopies = 3; }, true, "A4", 3},
+      {"the paper", [](DEVMODEW& d) { d.dmPaperSize = DMPAPER_LEGAL; }, true, "LEGAL", 1},
+      {"a value the description lacks", [](DEVMODEW& d) { d.dmPaperSize = 9999; }, false, "A4", 1},
+      {"a field without its bit", [](DEVMODEW& d) { d.dmFields &= ~DWORD{DM_COPIES}; d.dmCopies = 5; }, false, "A4", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settings s = Defaults();
+    ASSERT_TRUE(s.Set(paper, desc().features[static_cast<size_t>(paper)].FindOption("A4")));
+    DEVMODEW now = written;
+    c.write(now);
+    EXPECT_EQ(c.changed, TakePublicChanges(desc(), written, now, s));
+    EXPECT_EQ(c.paper, Selected(desc(), s, "PaperSize"));
+    EXPECT_EQ(c.copies, s.Values().copies);
+  }
+}
+
 }  // namespace
 }  // namespace kv::printcore

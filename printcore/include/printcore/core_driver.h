@@ -64,6 +64,8 @@ class CoreDriver : public std::enable_shared_from_this<CoreDriver> {
 
   // Opens the document or device tree of a sheet, built from the current settings.
   std::unique_ptr<OptionTree> OpenTree(TreeKind kind, const TreeOptions& options = {});
+  // The same, starting from those selections instead of the driver's current ones.
+  std::unique_ptr<OptionTree> OpenTree(TreeKind kind, const TreeOptions& options, const Settings& selections);
   // The most recently opened tree that is still open, or null.
   OptionTree* ActiveTree() const;
 

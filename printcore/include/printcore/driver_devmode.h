@@ -108,6 +108,12 @@ bool SettingsFromDevmode(const PrinterDescription& desc, const DEVMODEW* dm, siz
 // part and its public fields within dmSize. False when it has no core part of the
 // description.
 bool StoreSettingsInDevmode(const PrinterDescription& desc, const Settings& settings, DEVMODEW* dm, size_t available);
+// Takes into the settings the public fields that StoreSettingsInDevmode writes whose
+// values in `now` differ from those in `written` (someone else wrote them since), as
+// ReadPublicPart takes them; the other fields leave the settings alone. Answers whether
+// the settings changed.
+bool TakePublicChanges(const PrinterDescription& desc, const DEVMODEW& written, const DEVMODEW& now,
+                       Settings& settings);
 
 // Paper sizes in the units of the public fields (tenths of a millimetre).
 int32_t MasterToTenthsMm(int32_t units, int32_t masterUnits);

@@ -47,7 +47,8 @@ class OptionTree : public UIObjectHost {
     int32_t DocumentValues::*value = nullptr;  // Value: the value it holds
   };
 
-  OptionTree(std::shared_ptr<CoreDriver> driver, TreeKind kind, const TreeOptions& options);
+  // The tree starts from the selections given (of the driver's description).
+  OptionTree(std::shared_ptr<CoreDriver> driver, TreeKind kind, const TreeOptions& options, const Settings& selections);
   ~OptionTree() override;
 
   TreeKind kind() const { return kind_; }
