@@ -6,15 +6,13 @@
 // when that block has the current version (and is as large as this layout); otherwise
 // the section gets its defaults, partly from the public device mode.
 #pragma once
+#include "kvdrvui/private_devmode_fields.h"  // its size and signature, and its fields as others read them
 #include "platform/base.h"
 #include "platform/devmode.h"
 #include "platform/oemdata.h"
 
 class CDriverUtility;
 
-inline constexpr DWORD kPrivateDevModeSize = 6224;
-// The four bytes "IUVK", the same signature that GetInfo reports.
-inline constexpr DWORD kPrivateDevModeSignature = 'I' | ('U' << 8) | ('V' << 16) | (static_cast<DWORD>('K') << 24);
 inline constexpr DWORD kPrivateDevModeVersion = 0x00110010;
 
 // dwPdlType

@@ -1,92 +1,78 @@
-// The plug-in's private device-mode part by field name, in layout order (padding left out).
+// The plug-in's private device-mode part by field name, in layout order (padding left out),
+// read by the table the plug-in publishes.
 #include <cstring>
-#include <type_traits>
 
-#include "core/private_devmode.h"
 #include "devmode_json.h"
+#include "kvdrvui/private_devmode_fields.h"
 #include "wide_text.h"
 
 namespace kvhost {
 namespace {
 
-// One field's value, read from the bytes (the layout is packed, so nothing is read in place).
-template <typename T>
-nlohmann::ordered_json Value(const uint8_t* p) {
-  if constexpr (std::is_array_v<T>) {
-    using E = std::remove_extent_t<T>;
-    constexpr size_t n = std::extent_v<T>;
-    if constexpr (std::is_same_v<E, WCHAR>) {
-      std::u16string text;
-      for (size_t i = 0; i < n; ++i) {
-        WCHAR c;
-        std::memcpy(&c, p + i * sizeof(WCHAR), sizeof(c));
-        if (c == 0) break;
-        text.push_back(c);
-      }
-      return Utf8(text);
-    } else if constexpr (std::is_same_v<E, CHAR>) {
-      size_t len = 0;
-      while (len < n && p[len] != 0) ++len;
-      return std::string(reinterpret_cast<const char*>(p), len);
-    } else {
-      nlohmann::ordered_json list = nlohmann::ordered_json::array();
-      for (size_t i = 0; i < n; ++i) list.push_back(Value<E>(p + i * sizeof(E)));
-      return list;
-    }
-  } else {
-    T v;
-    std::memcpy(&v, p, sizeof(v));
-    if constexpr (std::is_floating_point_v<T>)
+// One number of the field (the layout is packed, so nothing is read in place).
+nlohmann::ordered_json Number(const PrivateDevModeField& f, const uint8_t* p) {
+  uint64_t bits = 0;
+  for (size_t i = 0; i < f.elementSize; ++i) bits |= static_cast<uint64_t>(p[i]) << (8 * i);
+  switch (f.type) {
+    case PrivateDevModeFieldType::kFloat: {
+      float v;
+      const uint32_t raw = static_cast<uint32_t>(bits);
+      std::memcpy(&v, &raw, sizeof(v));
       return static_cast<double>(v);
-    else
-      return v;
+    }
+    case PrivateDevModeFieldType::kSigned: {
+      const unsigned shift = 64 - 8 * f.elementSize;
+      return static_cast<int64_t>(bits << shift) >> shift;
+    }
+    default:
+      return bits;
   }
 }
 
-#define KV_PRIVATE_DEVMODE_FIELDS(X) \
-    X(dwModel) X(dwColorMode) X(dwPdlType) X(dwPrintProcessorKind) X(dwReserved28) X(dwReserved32) \
-    X(dwSpoolPath) X(dwPsOption40) X(dwSheetOpened) X(wOrientation) X(wDuplex) X(wScale) X(wCopies) X(wCollate) \
-    X(wTTOption) X(wColor) X(dwICMMethod) X(dwICMIntent) X(szFormName) X(dwPageOrder) X(wPaperSize) \
-    X(wPaperLength) X(wPaperWidth) X(aiRecentPaperSizes) X(dwColorAutomatic) X(dwColorOption132) \
-    X(dwColorOption136) X(dwColorOption140) X(adwColorOption144) X(dwColorOption152) X(dwColorOption156) \
-    X(adwColorOption160) X(dwColorOption168) X(dwColorOption172) X(adwColorOption176) X(dwPrintInGray) \
-    X(dwColorOption188) X(dwPrintInSepia) X(dwIcmColorManagement) X(dwBlackPoint) X(dwPantone) X(aiColorAdjust) \
-    X(szWatermarkName) X(szWatermarkText) X(szWatermarkFont) X(dwWatermarkAngle) X(dwWatermarkFontSize) \
-    X(dwWatermarkAngleMode) X(dwWatermarkShade) X(dwWatermarkStyle) X(dwWatermarkColor1792) X(dwWatermarkColor) \
-    X(dwWatermarkColor1800) X(dwReserved1804) X(dwWatermarkListIndex) X(dwWatermarkOn) X(dwFitToOtherSize) \
-    X(dwTargetPaperSize) X(dwScalePage) X(dwScalePercent) X(adwReserved1832) X(dwWatermarkFirstPageOnly) \
-    X(fWatermarkScale) X(dwDuplexConstrainedByPaper) X(dwNupBorders) X(dwNupPageOrder) X(dwOrientationRotated) \
-    X(dwRotate90) X(dwMirrorImage) X(dwBooklet) X(dwPagesPerSheetCode) X(dwStraightPaperPath) X(dwFlipPagesUp) \
-    X(dwManualDuplex) X(adwReserved1892) X(dwManualFeedFaceUp) X(dwOutputBinFaceUp) X(dwReserved1908) \
-    X(dwJobStorageAvailable) X(dwJobStorage1916) X(dwRequirePin) X(dwPin) X(szJobUserName) X(szJobName) \
-    X(dwRetentionMode) X(dwRetentionKind) X(adwRetentionSetA) X(dwReserved2984) X(adwRetentionSetB) \
-    X(dwReserved3008) X(dwRetentionA) X(iRetentionLow) X(dwRetentionSelect) X(dwRetentionB) X(iRetentionHigh) \
-    X(dwHasOutputBin) X(dwCustomUserName) X(dwCustomJobName) X(dwDisplayJobId) X(dwDuplicateJobNameOverride) \
-    X(dwDuplicateJobNameSwfw) X(dwJobNameExists) X(dwSource) X(dwMediaType) X(dwDiffFirstPage) \
-    X(dwFirstPageSource) X(dwFirstPageMediaType) X(dwBackCover) X(iPrintQualityGroup) X(adwPageSource3088) \
-    X(dwBackCoverSource) X(dwBackCoverMediaType) X(dwRestSource) X(dwRestMediaType) X(dwMaxResolutionCode) \
-    X(iMediaStatusSource) X(dwMaxPaperWidth) X(dwMaxPaperLength) X(dwMinPaperWidth) X(dwMinPaperLength) \
-    X(dwAutorotate) X(dwAppResolutionOn) X(szAppResolution) X(adwPageSource3656) X(aszRecentMediaNames) \
-    X(dwMetric) X(dwShortcutsOffered) X(szShortcutName) X(dwShortcutCustom) X(adwShortcutOptions) \
-    X(dwShortcutScale) X(dwShortcutCopies) X(szAppDescription) X(szAccountId) X(szName4664) X(szHelpFile) \
-    X(szQuickSetName) X(aManualDuplexTable) X(dwTTOptionRule) X(dwLastTabTitleId) X(szAppName) X(adwPosterTiles) \
-    X(aPageKindPapers) X(adwCoverMarks) X(dwAppQuirks) X(dwRawSpooling) X(szAppPath) X(dwSendAsBitmap24) \
-    X(dwFitResolution) X(dwHasEnhancedPcl5Item) X(dwColorTabState)
+// The characters up to the first zero, at most `count`.
+nlohmann::ordered_json Characters(const PrivateDevModeField& f, const uint8_t* p, size_t count) {
+  if (f.type == PrivateDevModeFieldType::kText) {
+    size_t len = 0;
+    while (len < count && p[len] != 0) ++len;
+    return std::string(reinterpret_cast<const char*>(p), len);
+  }
+  std::u16string text;
+  for (size_t i = 0; i < count; ++i) {
+    const char16_t c = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+    if (c == 0) break;
+    text.push_back(c);
+  }
+  return Utf8(text);
+}
+
+bool IsText(const PrivateDevModeField& f) {
+  return f.type == PrivateDevModeFieldType::kWideText || f.type == PrivateDevModeFieldType::kText;
+}
+
+// The field's value from dimension `dim` on: a list for each array dimension, a text for
+// a text's last one, else a number.
+nlohmann::ordered_json Value(const PrivateDevModeField& f, const uint8_t* p, size_t dim) {
+  const size_t dims = f.extents[0] == 0 ? 0 : f.extents[1] == 0 ? 1 : 2;
+  if (dim == dims) return Number(f, p);
+  if (IsText(f) && dim + 1 == dims) return Characters(f, p, f.extents[dim]);
+  size_t stride = f.elementSize;
+  for (size_t d = dim + 1; d < dims; ++d) stride *= f.extents[d];
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (size_t i = 0; i < f.extents[dim]; ++i) list.push_back(Value(f, p + i * stride, dim + 1));
+  return list;
+}
 
 }  // namespace
 
 nlohmann::ordered_json PrivateDevModeFields(const uint8_t* block, size_t size) {
   nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-  if (size < sizeof(PrivateDevMode)) return fields;
-#define KV_FIELD(name) \
-  fields[#name] = Value<decltype(PrivateDevMode::name)>(block + offsetof(PrivateDevMode, name));
-  KV_PRIVATE_DEVMODE_FIELDS(KV_FIELD)
-#undef KV_FIELD
+  if (size < kPrivateDevModeSize) return fields;
+  for (const PrivateDevModeField& f : kPrivateDevModeFields) fields[f.name] = Value(f, block + f.offset, 0);
   return fields;
 }
 
 bool IsPrivateDevMode(DWORD signature, size_t size) {
-  return signature == kPrivateDevModeSignature && size == sizeof(PrivateDevMode);
+  return signature == kPrivateDevModeSignature && size == kPrivateDevModeSize;
 }
 
 }  // namespace kvhost
