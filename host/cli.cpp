@@ -307,8 +307,18 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err, 
 
 int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
   bool debug_output = false;
-  const int rc = RunCommandLine(argc, argv, out, err, debug_output);
+  int rc = RunCommandLine(argc, argv, out, err, debug_output);
   if (debug_output) PrintDebugOutput(kv::host::TakeDebugOutput(), err);
+  // A damaged database answers like a registry without the keys asked for, which every
+  // command would report as something missing, or as nothing at all.
+  std::string damage;
+  if (kv::host::RegistryDamaged(&damage)) {
+    err << "kvhost: the registry database is damaged: " << damage << "\n";
+    rc = 1;
+  }
+  // Closing the database folds its write-ahead log in, so that registry.db alone holds
+  // every write.
+  kv::host::UseInMemoryRegistry();
   return rc;
 }
 

@@ -96,6 +96,27 @@ TEST_F(PrinterCommandsTest, PrintersAreListedShownAndRemoved) {
   EXPECT_EQ("Second", list[0]["name"]);
 }
 
+// Every write is in registry.db itself once a command ends; a damaged database is said to
+// be damaged, by every command, with exit 1, and is not taken for one without printers.
+TEST_F(PrinterCommandsTest, TheDatabaseHoldsEveryWriteAndADamagedOneIsSaidToBe) {
+  AddSample();
+  const fs::path db = kvhost_.state() / "registry.db";
+  const fs::path wal = kvhost_.state() / "registry.db-wal";
+  EXPECT_TRUE(!fs::exists(wal) || fs::file_size(wal) == 0);
+  std::string bytes = Read(db);
+  ASSERT_GT(bytes.size(), 8192u);
+  for (size_t i = 4096; i < bytes.size(); i += 97) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+  std::ofstream(db, std::ios::binary | std::ios::trunc) << bytes;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"printer", "list"}, {"printer", "show", "KV4200"}, {"reg", "export", "HKLM\\SYSTEM"}}) {
+    SCOPED_TRACE(args[1]);
+    KvhostRun run = Run(args);
+    EXPECT_EQ(1, run.exit_code) << run.out;
+    EXPECT_NE(std::string::npos, run.err.find("registry database")) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("is damaged")) << run.err;
+  }
+}
+
 TEST_F(PrinterCommandsTest, CapabilitiesByNameOrNumber) {
   AddSample();
   json names = Json({"caps", "KV4200", "DC_BINNAMES"});

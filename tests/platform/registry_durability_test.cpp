@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +87,63 @@ TEST_F(RegistryFile, UnusableFileIsReportedAndLeavesAWorkingRegistry) {
     EXPECT_NE(nullptr, k);
     RegCloseKey(k);
   }
+}
+
+// Opening a laid-out database only reads it: it neither waits for another process that
+// holds the write lock nor writes anything itself.
+TEST_F(RegistryFile, OpeningDoesNotWaitForAnotherProcesssWriter) {
+  std::string error;
+  ASSERT_TRUE(kv::host::UseRegistryFile(db_, &error)) << error;
+  SetDword(Create(u"SOFTWARE\\Kv"), u"v", 7);
+  kv::host::UseInMemoryRegistry();
+  int ready[2], done[2];
+  ASSERT_EQ(0, pipe(ready));
+  ASSERT_EQ(0, pipe(done));
+  pid_t pid = fork();
+  ASSERT_NE(-1, pid);
+  if (pid == 0) {
+    char c = 0;
+    if (!kv::host::UseRegistryFile(db_)) _exit(2);
+    {
+      kv::host::RegistryTransaction txn;
+      HKEY k = Create(u"SOFTWARE\\Kv");
+      SetDword(k, u"v", 8);
+      if (write(ready[1], "r", 1) != 1 || read(done[0], &c, 1) != 1) _exit(3);
+    }
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(1, read(ready[0], &c, 1));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(kv::host::UseRegistryFile(db_, &error)) << error;
+  HKEY k = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, Open(u"SOFTWARE\\Kv", &k));
+  DWORD v = 0, cb = sizeof(v);
+  EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(k, u"v", nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &cb));
+  EXPECT_EQ(7u, v) << "the other process's write is not committed";
+  RegCloseKey(k);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ASSERT_EQ(1, write(done[1], "d", 1));
+  EXPECT_EQ("exit 0", Reap(pid));
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+}
+
+// A database whose pages are damaged is refused when it is opened, saying so.
+TEST_F(RegistryFile, ADamagedFileIsRefusedAsDamaged) {
+  std::string error;
+  ASSERT_TRUE(kv::host::UseRegistryFile(db_, &error)) << error;
+  HKEY k = Create(u"SOFTWARE\\Kv");
+  for (DWORD i = 0; i < 300; ++i) SetString(k, Numbered(u"value", i).c_str(), std::u16string(40, u'x'));
+  RegCloseKey(k);
+  kv::host::UseInMemoryRegistry();
+  FILE* f = fopen(db_.c_str(), "r+b");
+  ASSERT_NE(nullptr, f);
+  for (long at = 4096 + 17; fseek(f, at, SEEK_SET) == 0 && fputc(0x5A, f) != EOF && at < 40000; at += 97) {
+  }
+  fclose(f);
+  EXPECT_FALSE(kv::host::UseRegistryFile(db_, &error));
+  EXPECT_NE(std::string::npos, error.find("is damaged")) << error;
+  EXPECT_FALSE(kv::host::RegistryDamaged()) << "the registry in memory it fell back to is sound";
 }
 
 TEST_F(RegistryFile, AcknowledgedWritesSurviveAKilledWriter) {

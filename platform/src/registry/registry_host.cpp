@@ -15,6 +15,13 @@ bool UseRegistryFile(const std::string& host_path, std::string* error) {
   return store.OpenFile(host_path, error);
 }
 
+bool RegistryDamaged(std::string* what) {
+  Store& store = Store::Instance();
+  std::lock_guard<std::recursive_mutex> lock(store.mutex());
+  if (what) *what = store.Damage();
+  return !store.Damage().empty();
+}
+
 void UseInMemoryRegistry() {
   Store& store = Store::Instance();
   std::lock_guard<std::recursive_mutex> lock(store.mutex());

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstring>
@@ -73,6 +74,10 @@ class Stmt {
   }
 
   int64_t ColInt(int i) { return sqlite3_column_int64(s_, i); }
+  std::string ColText(int i) {
+    const unsigned char* text = sqlite3_column_text(s_, i);
+    return text ? reinterpret_cast<const char*>(text) : "";
+  }
   std::string ColBytes(int i) {
     const void* p = sqlite3_column_blob(s_, i);
     int n = sqlite3_column_bytes(s_, i);
@@ -106,6 +111,8 @@ Store::~Store() { CloseConnection(); }
 
 void Store::Fail(const char* what) {
   std::string msg = std::string("registry database ") + what + ": " + (db_ ? sqlite3_errmsg(db_) : "not open");
+  const int code = db_ ? sqlite3_errcode(db_) & 0xFF : SQLITE_OK;
+  if ((code == SQLITE_CORRUPT || code == SQLITE_NOTADB) && damage_.empty()) damage_ = sqlite3_errmsg(db_);
   throw DbError(msg);
 }
 
@@ -179,20 +186,32 @@ bool Store::Open(const std::string& path, bool memory, std::string* error) {
     db_ = nullptr;
     return false;
   }
+  damage_.clear();
   try {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     if (!memory) {
       // WAL lets readers go on while one process writes; FULL makes every commit reach
-      // the disk before the call returns.
-      UseWriteAheadLog();
+      // the disk before the call returns. A file that cannot be written is only read.
+      if (!sqlite3_db_readonly(db_, "main")) UseWriteAheadLog();
       Exec("PRAGMA synchronous=FULL");
+      CheckIntact(path);
     }
-    Txn txn(*this, true);
-    CreateSchema();
-    EnsureHives();
-    txn.Commit();
+    // A laid-out database is only read here, so that opening neither waits for another
+    // process's writer nor needs a file that can be written.
+    bool laid_out;
+    {
+      Txn txn(*this, false);
+      laid_out = FindHives();
+      txn.Commit();
+    }
+    if (!laid_out) {
+      Txn txn(*this, true);
+      CreateSchema();
+      EnsureHives();
+      txn.Commit();
+    }
   } catch (const DbError& e) {
-    if (error) *error = e.what();
+    if (error) *error = damage_.empty() ? e.what() : "the registry database " + path + " is damaged: " + damage_;
     CloseConnection();
     return false;
   }
@@ -250,6 +269,33 @@ void Store::EnsureHives() {
   bool user_is_new = !FindChild(hive_users_, user_sid_);
   hive_cu_ = EnsureChild(hive_users_, user_sid_, true);
   if (user_is_new) EnsureChild(hive_cu_, u"Software", false);
+}
+
+bool Store::FindHives() {
+  {
+    Stmt s(*this, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('keys', 'vals')");
+    if (!s.Step() || s.ColInt(0) != 2) return false;
+  }
+  auto find = [this](KeyId parent, std::u16string_view name, KeyId& out) {
+    auto id = FindChild(parent, name);
+    if (id) out = *id;
+    return id.has_value();
+  };
+  KeyId software = 0, system = 0, def = 0;
+  return find(0, kLocalMachineName, hive_lm_) && find(0, kUsersName, hive_users_) &&
+         find(hive_lm_, u"SOFTWARE", software) && find(software, u"Classes", hive_cr_) &&
+         find(hive_lm_, u"SYSTEM", system) && find(hive_users_, u".DEFAULT", def) &&
+         find(hive_users_, user_sid_, hive_cu_);
+}
+
+void Store::CheckIntact(const std::string& path) {
+  Stmt s(*this, "PRAGMA quick_check(1)");
+  const std::string answer = s.Step() ? s.ColText(0) : std::string();
+  if (answer != "ok") {
+    damage_ = answer.empty() ? "no answer to the check" : answer;
+    std::replace(damage_.begin(), damage_.end(), '\n', ' ');
+    throw DbError("the registry database " + path + " is damaged: " + damage_);
+  }
 }
 
 void Store::Reset() {

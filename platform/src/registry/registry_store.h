@@ -67,6 +67,9 @@ class Store {
   // Deletes every key and value and lays the empty hives out again.
   void Reset();
   const std::u16string& UserSid() const { return user_sid_; }
+  // What the database said when it was found damaged since it was opened; empty while
+  // nothing was.
+  const std::string& Damage() const { return damage_; }
 
   KeyId HiveKey(Hive hive);
 
@@ -115,6 +118,10 @@ class Store {
   void UseWriteAheadLog();
   void CreateSchema();
   void EnsureHives();
+  // Finds the hives of a laid-out database without writing; false when one is missing.
+  bool FindHives();
+  // Throws when the database file is damaged.
+  void CheckIntact(const std::string& path);
   KeyId EnsureChild(KeyId parent, std::u16string_view name, bool fixed);
   sqlite3_stmt* Prepare(const char* sql);
   [[noreturn]] void Fail(const char* what);
@@ -126,6 +133,7 @@ class Store {
   int depth_ = 0;
   std::unordered_map<const char*, sqlite3_stmt*> statements_;
   std::u16string user_sid_;
+  std::string damage_;
   KeyId hive_lm_ = 0, hive_users_ = 0, hive_cu_ = 0, hive_cr_ = 0;
 };
 

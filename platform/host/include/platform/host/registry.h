@@ -19,6 +19,11 @@ namespace kv::host {
 // when it forks a child that opens it.
 bool UseRegistryFile(const std::string& host_path, std::string* error = nullptr);
 
+// When the database was found damaged since it was chosen: true, with what the database
+// said. A damaged database answers the registry calls with errors, which callers may take
+// for missing keys; whoever reports on the registry as a whole asks this.
+bool RegistryDamaged(std::string* what = nullptr);
+
 // Keep the registry in a fresh, empty in-memory database (the default when nothing else
 // was chosen). Open handles are dropped.
 void UseInMemoryRegistry();
