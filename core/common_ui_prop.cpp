@@ -7,6 +7,7 @@
 #include "core/plugin_seams.h"
 #include "core/private_devmode.h"
 #include "core/property_sheets.h"
+#include "core/resource_data_files.h"
 #include "core/resource_module.h"
 #include "core/sheet_seams.h"
 #include "platform/heap.h"
@@ -117,7 +118,7 @@ LONG HandleCommonUIProp(COemUIPlugin* pPlugin, DWORD dwMode, POEMCUIPPARAM pPara
   handler->m_Utility.m_hResourceModule = pPlugin->m_hResourceModule;
   call.converting = pPlugin->Seams().IsProcessingVireo(utility) != FALSE;
   call.convertingDevmode = pPlugin->Seams().IsProcessingConvertDevmode(utility) != FALSE;
-  pPlugin->Seams().SyncResourceDataFiles(pPlugin);
+  SyncResourceDataFiles(utility, dwMode, pParam);
   CollectPrinterIdentity(pPlugin, pParam->hPrinter);
 
   OIEXT* help = pPlugin->TreeItemHelp();

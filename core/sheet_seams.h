@@ -86,8 +86,6 @@ struct SheetSeams {
   void (*ApplyKcmLocks)(CDriverUtility* pUtility, POEMCUIPPARAM pParam) = StandIn<"ApplyKcmLocks", Nothing>;
   // The installed options from the device when "AutoConfiguration" is on.
   void (*ApplyAutoConfiguration)(COemUIPlugin* pPlugin) = StandIn<"ApplyAutoConfiguration", Nothing>;
-  // Brings the language data files of the driver up to date.
-  void (*SyncResourceDataFiles)(COemUIPlugin* pPlugin) = StandIn<"SyncResourceDataFiles", Nothing>;
 
   // ---- Tabs ---------------------------------------------------------------------------------
   // The Services tab is offered, and its page filled by the services module.
