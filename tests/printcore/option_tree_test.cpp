@@ -108,6 +108,7 @@ TEST(OptionTree, DocumentTreeOfTheSample) {
                          {"KVHueWise_Graphics_NeutralGrays", 2, 0, TVOT_LISTBOX},
                          {"KVHueWise_Photo_Halftone", 2, 0, TVOT_LISTBOX},
                          {"KVHueWise_Photo_NeutralGrays", 2, 0, TVOT_LISTBOX},
+                         {"KVDocPropResourceData", 2, 0, TVOT_LISTBOX},
                      });
   POEMCUIPPARAM p = tree->param();
   EXPECT_EQ(p->cbSize, sizeof(OEMCUIPPARAM));
@@ -164,6 +165,7 @@ TEST(OptionTree, DeviceTreeListsTraysThenInstallableOptions) {
                          {"JobRetention", 2, 0, TVOT_LISTBOX},
                          {"AutoConfiguration", 2, 0, TVOT_LISTBOX},
                          {"KVInstalledPrintCartridges", 2, 0, TVOT_LISTBOX},
+                         {"KVPrnPropResourceData", 2, 0, TVOT_LISTBOX},
                          {"Tray3", 2, 0, TVOT_LISTBOX},
                      });
   // Envelopes, borderless and custom sizes are not for the cassettes: their forms carry the
