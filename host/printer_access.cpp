@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "platform/host/paths.h"
 #include "platform/lasterror.h"
+#include "printcore/description_cache.h"
 #include "printcore/gpd_parser.h"
 #include "wide_text.h"
 
@@ -37,14 +37,13 @@ std::vector<uint8_t> DriverRecord(HANDLE printer, DWORD level) {
   return buffer;
 }
 
-std::unique_ptr<kv::printcore::PrinterDescription> PrinterDescriptionOf(HANDLE printer) {
+std::shared_ptr<const kv::printcore::PrinterDescription> PrinterDescriptionOf(HANDLE printer) {
   std::vector<uint8_t> record = DriverRecord(printer, 3);
   if (record.empty()) return nullptr;
   LPCWSTR dataFile = reinterpret_cast<const DRIVER_INFO_3W*>(record.data())->pDataFile;
   if (dataFile == nullptr) return nullptr;
   try {
-    return std::make_unique<kv::printcore::PrinterDescription>(
-        kv::printcore::ParseGpdDataFile(dataFile));
+    return kv::printcore::LoadDescription(dataFile);
   } catch (const kv::printcore::GpdError&) {
     return nullptr;
   }

@@ -35,7 +35,7 @@ std::vector<uint8_t> PrinterRecord(HANDLE printer, DWORD level);
 std::vector<uint8_t> DriverRecord(HANDLE printer, DWORD level);
 
 // The printer's description, read from its driver's data file; null when it cannot be read.
-std::unique_ptr<kv::printcore::PrinterDescription> PrinterDescriptionOf(HANDLE printer);
+std::shared_ptr<const kv::printcore::PrinterDescription> PrinterDescriptionOf(HANDLE printer);
 
 // A platform text as JSON (null for a null pointer).
 nlohmann::ordered_json Text(LPCWSTR text);
