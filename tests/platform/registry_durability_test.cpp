@@ -90,7 +90,7 @@ TEST_F(RegistryFile, UnusableFileIsReportedAndLeavesAWorkingRegistry) {
 }
 
 // Opening a laid-out database only reads it: it neither waits for another process that
-// holds the write lock nor writes anything itself.
+// holds the write lock nor writes anything itself; nor does deleting a missing value.
 TEST_F(RegistryFile, OpeningDoesNotWaitForAnotherProcesssWriter) {
   std::string error;
   ASSERT_TRUE(kv::host::UseRegistryFile(db_, &error)) << error;
@@ -121,6 +121,10 @@ TEST_F(RegistryFile, OpeningDoesNotWaitForAnotherProcesssWriter) {
   DWORD v = 0, cb = sizeof(v);
   EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(k, u"v", nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &cb));
   EXPECT_EQ(7u, v) << "the other process's write is not committed";
+  // Deleting a value that is not there needs no write either.
+  RegCloseKey(k);
+  ASSERT_EQ(ERROR_SUCCESS, Open(u"SOFTWARE\\Kv", &k, KEY_ALL_ACCESS));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegDeleteValueW(k, u"missing"));
   RegCloseKey(k);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   ASSERT_EQ(1, write(done[1], "d", 1));
