@@ -8,6 +8,7 @@
 #include "core/printer_access.h"
 #include "core/sheet_seams.h"
 #include "platform/heap.h"
+#include "platform/processes.h"
 #include "platform/procinfo.h"
 #include "platform/registry.h"
 #include "platform/systime.h"
@@ -462,15 +463,25 @@ BOOL CDriverUtility::LaunchProductHelp(POEMCUIPPARAM pParam, DWORD dwTabCode) {
   if (GetOptionDisplayNameEx(pParam, kPrintingHelpFeature, option, &display) != kOptOk || !display) return FALSE;
   WCHAR program[kCbProductHelp / sizeof(WCHAR)];
   ReadProductHelp(this, pParam, program);
-  const size_t cch = kv_wcslen(program) + kv_wcslen(display) + 1;
+  // The program is named as the application, and quoted as the command line's first word:
+  // left to the system's reading of an unquoted line, a path with blanks would start
+  // whatever program its first words happen to name ("C:\Program.exe" before
+  // "C:\Program Files\...").
+  const size_t cch = kv_wcslen(program) + kv_wcslen(display) + 3;
   auto* command = static_cast<LPWSTR>(LocalAlloc(LPTR, cch * sizeof(WCHAR)));
   BOOL started = FALSE;
-  if (command) {
-    StringCchCopyW(command, cch, program);
-    StringCchCatW(command, cch, display);
-    started = Seams().StartProgram(command);
-    LocalFree(command);
+  if (command && program[0]) {
+    StringCchPrintfW(command, cch, u"\"%s\"%s", program, display);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    started = CreateProcessW(program, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
+    if (started) {
+      CloseHandle(info.hThread);
+      CloseHandle(info.hProcess);
+    }
   }
+  if (command) LocalFree(command);
   LocalFree(display);
   return started;
 }

@@ -182,7 +182,4 @@ struct SheetSeams {
   // ---- Device communication ----------------------------------------------------------
   // The kind of a port and, for a network device, its address (260 characters).
   DWORD (*GetPortKind)(LPCWSTR pszPort, LPWSTR pszAddress) = StandIn<"GetPortKind", LocalPortKind>;
-  // Starts a program with the command line (changed in place by the system); TRUE when
-  // it started.
-  BOOL (*StartProgram)(LPWSTR pszCommandLine) = StandIn<"StartProgram", No>;
 };

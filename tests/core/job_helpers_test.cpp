@@ -2,6 +2,8 @@
 // paths in the maker's machine keys and the product help program.
 #include <gtest/gtest.h>
 
+#include "platform/host/programs.h"
+
 #include <string>
 
 #include "core/driver_utility.h"
@@ -318,15 +320,21 @@ TEST_F(JobHelpers, ProductHelpKeyAndProgram) {
   EXPECT_FALSE(util.IsProductHelpAvailable(tree->param(), 7));  // the option is not offered
   EXPECT_FALSE(util.IsProductHelpAvailable(tree->param(), 5));
 
-  static std::u16string started;
-  ModuleSeams seams;
-  seams.StartProgram = [](LPWSTR command) {
-    started = command;
-    return TRUE;
-  };
-  util.UseSeams(&seams);
+  // The program is started as the application, its path quoted on the command line: an
+  // unquoted path with blanks would start "C:\Program.exe" first.
+  SetMachineValue(key, u"ProductHelp", u"C:\\Program Files\\Help\\kvhelp.exe");
+  ASSERT_TRUE(kv::host::MapProgram(u"C:\\Program.exe", "/bin/true"));
+  ASSERT_TRUE(kv::host::MapProgram(u"C:\\Program Files\\Help\\kvhelp.exe", "/bin/true"));
+  kv::host::ClearProgramStarts();
   EXPECT_TRUE(util.LaunchProductHelp(tree->param(), 9));
-  EXPECT_EQ(started, u"C:\\Help\\kvhelp.exe /shortcuts");
+  const auto starts = kv::host::ProgramStarts();
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_TRUE(starts[0].started);
+  EXPECT_EQ(starts[0].program, u"C:\\Program Files\\Help\\kvhelp.exe");
+  EXPECT_EQ(starts[0].command_line, u"\"C:\\Program Files\\Help\\kvhelp.exe\" /shortcuts");
+  // A program the machine does not know is not started.
+  SetMachineValue(key, u"ProductHelp", u"C:\\Elsewhere\\other.exe");
+  EXPECT_FALSE(util.LaunchProductHelp(tree->param(), 9));
   EXPECT_FALSE(util.LaunchProductHelp(tree->param(), 7));
 }
 
