@@ -115,35 +115,31 @@ TEST_F(UiClassApiTest, NotificationsToTheParent) {
   EXPECT_EQ(header.idFrom, 42u);
 }
 
-// A stand-in for the graphics layer's device contexts.
-HDC const kFakeDc = reinterpret_cast<HDC>(0xDC0);
-int g_released = 0;
-HDC FakeGetDc(HWND, bool) { return kFakeDc; }
-void FakeReleaseDc(HWND, HDC dc) { g_released += dc == kFakeDc; }
-HFONT const kFakeFont = reinterpret_cast<HFONT>(0xF0F0);
-HFONT FakeFont(const kv::ui::DialogFontSpec& spec) { return spec.points == 8 ? kFakeFont : nullptr; }
-
-TEST_F(UiClassApiTest, SeamsForDeviceContextsAndFonts) {
-  kv::ui::SetSurfaceProvider(kv::ui::SurfaceProvider{FakeGetDc, FakeReleaseDc});
-  kv::ui::SetDialogFontFactory(FakeFont);
+TEST_F(UiClassApiTest, PaintingHandsOutContextsOfTheWindowAndRealFonts) {
   HWND w = uitest::TopLevel();
   kv::host::PumpMessages();
   InvalidateRect(w, nullptr, TRUE);
   Journal::Take();
-  g_released = 0;
   PAINTSTRUCT ps;
-  EXPECT_EQ(BeginPaint(w, &ps), kFakeDc);
+  HDC dc = BeginPaint(w, &ps);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(GetObjectType(dc), static_cast<DWORD>(OBJ_DC));
+  EXPECT_EQ(WindowFromDC(dc), w);
   EXPECT_TRUE(ps.fErase);  // asked with WM_ERASEBKGND, which a class without a brush leaves undone
-  EndPaint(w, &ps);
-  EXPECT_EQ(g_released, 1);
   bool erased = false;
-  for (const auto& s : Journal::Take()) erased |= s.msg == WM_ERASEBKGND && s.wparam == reinterpret_cast<WPARAM>(kFakeDc);
+  for (const auto& s : Journal::Take()) erased |= s.msg == WM_ERASEBKGND && s.wparam == reinterpret_cast<WPARAM>(dc);
   EXPECT_TRUE(erased);
+  EndPaint(w, &ps);
+  EXPECT_EQ(GetObjectType(dc), 0u);  // released
   EXPECT_EQ(ReleaseDC(w, GetDC(w)), 1);
   HWND page = Page();
-  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(page, WM_GETFONT, 0, 0)), kFakeFont);
-  kv::ui::SetSurfaceProvider(kv::ui::SurfaceProvider{});
-  kv::ui::SetDialogFontFactory(nullptr);
+  const HFONT font = reinterpret_cast<HFONT>(SendMessageW(page, WM_GETFONT, 0, 0));
+  LOGFONTW lf{};
+  ASSERT_EQ(GetObjectW(font, sizeof lf, &lf), static_cast<int>(sizeof lf));
+  EXPECT_EQ(std::u16string(lf.lfFaceName), u"MS Shell Dlg");
+  EXPECT_EQ(lf.lfHeight, -11);  // 8 points at 96 dots per inch
+  EXPECT_TRUE(DeleteObject(font));  // the dialog manager keeps it
+  EXPECT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT));
 }
 
 TEST(UiTemplateTest, ATemplateCutShortIsRefusedAtEveryLength) {

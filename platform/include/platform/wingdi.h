@@ -28,6 +28,11 @@
 #define GetBValue(rgb) (LOBYTE((rgb) >> 16))
 #define CLR_INVALID 0xFFFFFFFFu
 
+// number * numerator / denominator through 64 bits, rounded half away from zero; -1 for
+// a zero denominator or a result beyond 32 bits. (A kernel call, declared here with the
+// drawing that uses it.)
+KV_EXTERN_C KV_API int MulDiv(int nNumber, int nNumerator, int nDenominator);
+
 // The failure answer of several calls (and of DeviceCapabilities).
 #define GDI_ERROR 0xFFFFFFFFu
 #define HGDI_ERROR (reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1)))

@@ -21,7 +21,7 @@ struct WindowDCSpec {
   SIZE top_size{0, 0};     // the top-level window's size (its picture follows it)
   POINT origin{0, 0};      // the context's (0, 0) in the picture
   SIZE size{0, 0};         // the context's extent
-  std::vector<RECT> visible;  // the parts that may be drawn, context coordinates
+  HRGN visible = nullptr;  // the part that may be drawn, context coordinates (copied)
   bool rtl = false;        // a right-to-left window: the context is mirrored
 };
 
@@ -32,6 +32,10 @@ void CloseWindowDC(HDC hdc);
 std::shared_ptr<Pixmap> WindowPicture(HWND top, int width, int height);
 std::shared_ptr<Pixmap> FindWindowPicture(HWND top);
 void ForgetWindowPicture(HWND top);
+
+// An object the system keeps (the system colours' brushes, dialog fonts): deleting it
+// does nothing, as with stock objects.
+void MarkPermanent(HGDIOBJ object);
 
 // Part of a window's picture as a PNG file; false when there is no picture or the
 // file cannot be written.

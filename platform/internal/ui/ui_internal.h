@@ -28,8 +28,24 @@ std::unique_ptr<Window> RemoveWindowLocked(HWND hwnd);
 // controls do.
 LRESULT CALLBACK PlainControlProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
-// An opaque font handle that records the template's font.
-HFONT RecordDialogFont(const DialogFontSpec& spec);
+// A bitmap of a packed DIB as LoadImageW makes it (LR_CREATEDIBSECTION, LR_MONOCHROME,
+// LR_LOADTRANSPARENT, LR_LOADMAP3DCOLORS); null with ERROR_INVALID_DATA for what is not
+// one. size bounds what is read.
+HBITMAP BitmapFromPackedDib(const uint8_t* data, size_t size, UINT flags);
+
+// DefWindowProcW's drawing: the non-client area, the background with a brush (answers
+// whether it was erased), and the colours and brush of WM_CTLCOLOR* for a context.
+void PaintNonClient(HWND hwnd);
+LRESULT EraseBackground(HWND hwnd, HDC dc, HBRUSH brush);
+LRESULT DefaultControlColour(UINT msg, HDC dc);
+
+// A record for an icon made by the program (CreateIconIndirect), whose pictures the
+// icons keep.
+HICON NewIconRecord();
+
+// WM_PAINT to the window, counted while it is handled (a window inside its own paint
+// gets no second one until this one ends).
+void SendPaint(HWND hwnd);
 
 // The paint log for platform/host/ui.h.
 void LogInvalidate(HWND hwnd, const RECT& rect, bool erase);

@@ -71,6 +71,8 @@ struct Window {
   bool update_pending = false;
   RECT update{};
   bool erase_pending = false;
+  bool frame_pending = true;  // the non-client area is to be drawn (WM_NCPAINT)
+  int painting = 0;           // depth of WM_PAINT being handled
 
   // Dialogs.
   bool dialog = false;
@@ -227,16 +229,13 @@ LRESULT NotifyParentCommand(HWND control, WORD code);
 // WM_NOTIFY to the control's parent with hwndFrom and idFrom filled in.
 LRESULT NotifyParent(HWND control, NMHDR* header);
 
-// Device contexts come from the graphics layer when it is there; until then painting
-// hands out null device contexts.
-struct SurfaceProvider {
-  HDC (*get_dc)(HWND hwnd, bool whole_window) = nullptr;
-  void (*release_dc)(HWND hwnd, HDC dc) = nullptr;
-};
-void SetSurfaceProvider(const SurfaceProvider& provider);
-SurfaceProvider GetSurfaceProvider();
+// Device contexts of windows, drawing into the top-level window's picture: the client
+// area (with update, only that part of it), or with whole the whole window.
+HDC OpenWindowDC(HWND hwnd, bool whole, const RECT* update = nullptr);
+void CloseWindowDC(HDC dc);
 
-// The dialog font of a template (DS_SETFONT); the graphics layer may make real fonts.
+// The dialog font of a template (DS_SETFONT): one font object per face, size, weight,
+// slant and character set, kept for the process.
 struct DialogFontSpec {
   std::u16string face;
   WORD points = 0;
@@ -244,8 +243,6 @@ struct DialogFontSpec {
   bool italic = false;
   BYTE charset = 0;
 };
-using DialogFontFactory = HFONT (*)(const DialogFontSpec& spec);
-void SetDialogFontFactory(DialogFontFactory factory);
 HFONT MakeDialogFont(const DialogFontSpec& spec);
 
 // A modal loop on the calling thread: handles what is queued, runs the session's

@@ -229,13 +229,18 @@ HDC OpenWindowDC(const WindowDCSpec& spec) {
   dc->height = spec.size.cy;
   dc->hwnd = spec.hwnd;
   Region visible;
-  for (const RECT& r : spec.visible) visible = Region::Combine(visible, Region::FromRect(r), RGN_OR);
+  if (auto rgn = Find<RegionObj>(spec.visible, OBJ_REGION)) visible = rgn->rgn;
   // Never outside the picture.
   Region picture = Region::FromRect(-spec.origin.x, -spec.origin.y, dc->window_px->width() - spec.origin.x,
                                     dc->window_px->height() - spec.origin.y);
   dc->visible = Region::Combine(visible, picture, RGN_AND);
   if (spec.rtl) dc->st.layout = LAYOUT_RTL;
   return static_cast<HDC>(AddObject(dc));
+}
+
+void MarkPermanent(HGDIOBJ object) {
+  Guard g(Lock());
+  if (auto o = FindObject(object)) o->stock = true;
 }
 
 void CloseWindowDC(HDC hdc) {
@@ -272,8 +277,10 @@ HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR, const void*) {
   }
   WindowDCSpec spec;
   spec.size = SIZE{kScreenWidth, kScreenHeight};
-  spec.visible = {RECT{0, 0, kScreenWidth, kScreenHeight}};
+  HRGN all = CreateRectRgn(0, 0, kScreenWidth, kScreenHeight);
+  spec.visible = all;
   HDC hdc = OpenWindowDC(spec);
+  DeleteObject(all);
   Guard g(Lock());
   FindDC(hdc)->kind = DCObj::Kind::kDisplay;
   return hdc;

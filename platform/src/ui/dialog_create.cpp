@@ -75,8 +75,14 @@ HWND DefaultButton(HWND dialog) {
 
 LRESULT DialogDefaults(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
-    case WM_ERASEBKGND:
+    case WM_ERASEBKGND: {
+      // The dialog's procedure may choose the brush; the face colour otherwise.
+      HBRUSH brush = reinterpret_cast<HBRUSH>(
+          Send(dialog, WM_CTLCOLORDLG, wparam, reinterpret_cast<LPARAM>(dialog)));
+      if (!brush) brush = GetSysColorBrush(COLOR_3DFACE);
+      EraseBackground(dialog, reinterpret_cast<HDC>(wparam), brush);
       return 1;
+    }
     case WM_SETFOCUS: {
       HWND target = nullptr;
       {

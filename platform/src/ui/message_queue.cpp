@@ -58,7 +58,9 @@ bool NextLocked(ThreadQueue& q, const Filter& f, UINT remove, MSG& out) {
   if (f.InRange(WM_PAINT)) {
     for (HWND h : q.paint) {
       Window* w = Find(h);
-      if (w && w->update_pending && IsVisibleLocked(*w) && f.Takes(h)) {
+      // Never inside the window's own paint: a paint that runs a message loop before it
+      // validates would otherwise paint again inside itself, without end.
+      if (w && w->update_pending && w->painting == 0 && IsVisibleLocked(*w) && f.Takes(h)) {
         out = MakeMessage(h, WM_PAINT, 0, 0);
         return true;
       }
@@ -292,6 +294,10 @@ LRESULT DispatchMessageW(const MSG* msg) {
       return 0;
     }
     proc = w->proc;
+  }
+  if (msg->message == WM_PAINT) {
+    SendPaint(msg->hwnd);
+    return 0;
   }
   return proc ? proc(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
 }

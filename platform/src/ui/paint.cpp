@@ -47,6 +47,22 @@ void InvalidateLocked(Window& w, const RECT* rect, bool erase) {
   LogInvalidate(w.handle, rect ? *rect : client, erase);
   const RECT r = Clip(rect ? *rect : client, client);
   if (Empty(r)) return;
+  // What the window paints covers its children unless it clips them, so they are
+  // painted again after it.
+  if (!(w.style & WS_CLIPCHILDREN)) {
+    for (HWND child : w.children) {
+      Window* c = Find(child);
+      if (!c || !(c->style & WS_VISIBLE)) continue;
+      const RECT in_parent = c->rect;
+      const RECT overlap = Clip(r, in_parent);
+      if (Empty(overlap)) continue;
+      const RECT insets = NonClientInsets(c->style, c->ex_style);
+      RECT mine{overlap.left - in_parent.left - insets.left, overlap.top - in_parent.top - insets.top,
+                overlap.right - in_parent.left - insets.left, overlap.bottom - in_parent.top - insets.top};
+      if (insets.left || insets.top || insets.right || insets.bottom) c->frame_pending = true;
+      InvalidateLocked(*c, &mine, erase);
+    }
+  }
   if (!w.update_pending) {
     w.update = r;
     w.update_pending = true;
@@ -72,6 +88,18 @@ void ValidateLocked(Window& w, const RECT* rect) {
   w.erase_pending = false;
   w.update = RECT{0, 0, 0, 0};
   if (ThreadQueue* q = QueueOf(w.thread_id)) q->paint.erase(w.handle);
+}
+
+void SendPaint(HWND hwnd) {
+  {
+    Guard g(Lock());
+    Window* w = Find(hwnd);
+    if (!w) return;
+    ++w->painting;
+  }
+  Send(hwnd, WM_PAINT, 0, 0);
+  Guard g(Lock());
+  if (Window* w = Find(hwnd)) --w->painting;
 }
 
 }  // namespace kv::ui
@@ -134,18 +162,21 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
   }
   if (pending && erase) {
     // The background is erased now, as BeginPaint would.
-    SurfaceProvider surfaces = GetSurfaceProvider();
-    HDC dc = surfaces.get_dc ? surfaces.get_dc(hwnd, false) : nullptr;
     bool was = false;
+    RECT update{};
     {
       Guard g(Lock());
       if (Window* w = Find(hwnd)) {
         was = w->erase_pending;
         w->erase_pending = false;
+        update = w->update;
       }
     }
-    if (was && dc) Send(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    if (dc && surfaces.release_dc) surfaces.release_dc(hwnd, dc);
+    if (was) {
+      HDC dc = OpenWindowDC(hwnd, false, &update);
+      if (dc) Send(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+      CloseWindowDC(dc);
+    }
   }
   return pending;
 }
@@ -159,9 +190,11 @@ BOOL UpdateWindow(HWND hwnd) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return FALSE;
     }
-    paint = w->update_pending && IsVisibleLocked(*w);
+    // A window that asks for its own update while it paints gets it after this paint,
+    // not inside it: a paint that invalidates itself would otherwise never end.
+    paint = w->update_pending && IsVisibleLocked(*w) && w->painting == 0;
   }
-  if (paint) Send(hwnd, WM_PAINT, 0, 0);
+  if (paint) SendPaint(hwnd);
   return TRUE;
 }
 
@@ -186,6 +219,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
     for (HWND h : targets) {
       Window* w = Find(h);
       if (!w) continue;
+      if (flags & RDW_FRAME) w->frame_pending = true;
       // The rectangle is the first window's; descendants take their whole client area.
       const RECT* part = (h == hwnd && !region) ? rect : nullptr;
       if (flags & RDW_INVALIDATE) InvalidateLocked(*w, part, (flags & RDW_ERASE) != 0);
@@ -205,6 +239,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   }
   *ps = PAINTSTRUCT{};
   bool erase = false;
+  bool frame = false;
   {
     Guard g(Lock());
     Window* w = Find(hwnd);
@@ -214,21 +249,24 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     }
     ps->rcPaint = w->update_pending ? w->update : RECT{0, 0, 0, 0};
     erase = w->erase_pending;
+    const RECT insets = NonClientInsets(w->style, w->ex_style);
+    frame = w->frame_pending && (insets.left || insets.top || insets.right || insets.bottom);
+    w->frame_pending = false;
     LogPaint(hwnd, ps->rcPaint);
     ValidateLocked(*w, nullptr);
   }
-  SurfaceProvider surfaces = GetSurfaceProvider();
-  HDC dc = surfaces.get_dc ? surfaces.get_dc(hwnd, false) : nullptr;
+  if (frame) Send(hwnd, WM_NCPAINT, 1, 0);
+  // The context draws only into what was to be painted.
+  HDC dc = OpenWindowDC(hwnd, false, &ps->rcPaint);
   ps->hdc = dc;
   // fErase: the background is still to be erased (nobody answered WM_ERASEBKGND).
   ps->fErase = erase && !(dc && Send(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0));
   return dc;
 }
 
-BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+BOOL EndPaint(HWND, const PAINTSTRUCT* ps) {
   if (!ps) return FALSE;
-  SurfaceProvider surfaces = GetSurfaceProvider();
-  if (ps->hdc && surfaces.release_dc) surfaces.release_dc(hwnd, ps->hdc);
+  if (ps->hdc) CloseWindowDC(ps->hdc);
   return TRUE;
 }
 
@@ -237,8 +275,7 @@ HDC GetDC(HWND hwnd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  SurfaceProvider surfaces = GetSurfaceProvider();
-  return surfaces.get_dc ? surfaces.get_dc(hwnd, false) : nullptr;
+  return OpenWindowDC(hwnd, false);
 }
 
 HDC GetWindowDC(HWND hwnd) {
@@ -246,14 +283,12 @@ HDC GetWindowDC(HWND hwnd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  SurfaceProvider surfaces = GetSurfaceProvider();
-  return surfaces.get_dc ? surfaces.get_dc(hwnd, true) : nullptr;
+  return OpenWindowDC(hwnd, true);
 }
 
-int ReleaseDC(HWND hwnd, HDC dc) {
+int ReleaseDC(HWND, HDC dc) {
   if (!dc) return 0;
-  SurfaceProvider surfaces = GetSurfaceProvider();
-  if (surfaces.release_dc) surfaces.release_dc(hwnd, dc);
+  CloseWindowDC(dc);
   return 1;
 }
 

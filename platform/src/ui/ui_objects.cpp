@@ -1,18 +1,22 @@
-// Cursors, icons, bitmaps and dialog fonts as opaque records, and the cursor itself.
-//
-// Until the graphics layer makes real objects, a handle records what was loaded: the
-// module and resource (or file, or system id) and, for bitmaps, the header's size.
+// Cursors, icons, bitmaps and dialog fonts, with a record of what each was loaded from
+// (the module and resource, or file, or system id; for bitmaps the header's size), and
+// the cursor itself. Cursors and icons are records; bitmaps and fonts are the graphics
+// layer's objects, which the records describe.
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <map>
 #include <mutex>
 #include <tuple>
 #include <utility>
 
+#include "gdi/window_pictures.h"
 #include "platform/host/paths.h"
 #include "platform/host/ui.h"
 #include "platform/lasterror.h"
 #include "platform/resources.h"
+#include "platform/wingdi.h"
 #include "ui/ui_internal.h"
 
 namespace {
@@ -46,8 +50,9 @@ std::u16string NameOf(LPCWSTR name) {
   return name;
 }
 
-// A handle for the record; with share, the one handle of its kind, module and name.
-const void* Add(UiObjectInfo info, bool share) {
+// A handle for the record (made, unless the graphics layer's object is given); with
+// share, the one handle of its kind, module and name.
+const void* Add(UiObjectInfo info, bool share, const void* object = nullptr) {
   Objects& o = O();
   std::lock_guard lock(o.mu);
   const auto key = std::make_tuple(static_cast<int>(info.kind), info.module, info.name + u"|" + info.file);
@@ -55,8 +60,11 @@ const void* Add(UiObjectInfo info, bool share) {
     auto it = o.shared.find(key);
     if (it != o.shared.end()) return it->second;
   }
-  const void* handle = reinterpret_cast<const void*>(o.next);
-  o.next += 16;
+  const void* handle = object;
+  if (!handle) {
+    handle = reinterpret_cast<const void*>(o.next);
+    o.next += 16;
+  }
   o.records.emplace(handle, std::move(info));
   if (share) o.shared.emplace(key, handle);
   return handle;
@@ -85,7 +93,7 @@ void ReadBitmapHeader(const uint8_t* p, size_t size, UiObjectInfo& info) {
 bool IsSystemCursor(WORD id) { return (id >= 32512 && id <= 32516) || (id >= 32640 && id <= 32651 && id != 32647); }
 bool IsSystemIcon(WORD id) { return id >= 32512 && id <= 32518; }
 
-const void* FromResource(HMODULE module, LPCWSTR name, LPCWSTR type, Kind kind, bool share) {
+const void* FromResource(HMODULE module, LPCWSTR name, LPCWSTR type, Kind kind, bool share, UINT flags = 0) {
   HRSRC res = FindResourceW(module, name, type);
   if (!res) return nullptr;
   UiObjectInfo info;
@@ -94,8 +102,14 @@ const void* FromResource(HMODULE module, LPCWSTR name, LPCWSTR type, Kind kind, 
   info.name = NameOf(name);
   info.data = LockResource(LoadResource(module, res));
   info.size = SizeofResource(module, res);
-  if (kind == Kind::kBitmap && info.data) ReadBitmapHeader(static_cast<const uint8_t*>(info.data), info.size, info);
-  return Add(std::move(info), share);
+  const void* object = nullptr;
+  if (kind == Kind::kBitmap) {
+    if (info.data) ReadBitmapHeader(static_cast<const uint8_t*>(info.data), info.size, info);
+    object = kv::ui::BitmapFromPackedDib(static_cast<const uint8_t*>(info.data), info.size, flags);
+    if (!object) return nullptr;
+    if (share) kv::gdi::MarkPermanent(const_cast<void*>(object));
+  }
+  return Add(std::move(info), share, object);
 }
 
 const void* System(LPCWSTR name, Kind kind) {
@@ -110,21 +124,35 @@ const void* System(LPCWSTR name, Kind kind) {
   return Add(std::move(info), true);
 }
 
-const void* FromFile(LPCWSTR path, Kind kind) {
+const void* FromFile(LPCWSTR path, Kind kind, UINT flags) {
   const std::string host = kv::host::ToHostPath(path);
   std::FILE* f = host.empty() ? nullptr : std::fopen(host.c_str(), "rb");
   if (!f) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return nullptr;
   }
-  uint8_t head[14 + 40] = {};
-  const size_t got = std::fread(head, 1, sizeof head, f);
+  // A bitmap file is read whole (up to a size no bitmap of a driver reaches).
+  constexpr size_t kMostBytes = 64u << 20;
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[65536];
+  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0 && bytes.size() < kMostBytes;) {
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
   std::fclose(f);
   UiObjectInfo info;
   info.kind = kind;
   info.file = path;
-  if (kind == Kind::kBitmap && got > 14 && head[0] == 'B' && head[1] == 'M') ReadBitmapHeader(head + 14, got - 14, info);
-  return Add(std::move(info), false);
+  const void* object = nullptr;
+  if (kind == Kind::kBitmap) {
+    if (bytes.size() <= 14 || bytes[0] != 'B' || bytes[1] != 'M') {
+      SetLastError(ERROR_INVALID_DATA);
+      return nullptr;
+    }
+    ReadBitmapHeader(bytes.data() + 14, bytes.size() - 14, info);
+    object = kv::ui::BitmapFromPackedDib(bytes.data() + 14, bytes.size() - 14, flags);
+    if (!object) return nullptr;
+  }
+  return Add(std::move(info), false, object);
 }
 
 BOOL Destroy(const void* handle, Kind kind, DWORD error) {
@@ -203,7 +231,7 @@ HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int, int, UINT fl
       SetLastError(ERROR_INVALID_PARAMETER);
       return nullptr;
     }
-    h = FromFile(name, kind);
+    h = FromFile(name, kind, flags);
   } else if (!instance) {
     if (kind == Kind::kBitmap) {
       SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
@@ -211,7 +239,7 @@ HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int, int, UINT fl
     }
     h = System(name, kind);
   } else {
-    h = FromResource(instance, name, res_type, kind, (flags & LR_SHARED) != 0);
+    h = FromResource(instance, name, res_type, kind, (flags & LR_SHARED) != 0, flags);
   }
   return const_cast<void*>(h);
 }
@@ -251,7 +279,14 @@ BOOL SetCursorPos(int x, int y) {
 
 namespace kv::ui {
 
-HFONT RecordDialogFont(const DialogFontSpec& spec) {
+HICON NewIconRecord() {
+  UiObjectInfo info;
+  info.kind = Kind::kIcon;
+  info.name = u"#made";
+  return static_cast<HICON>(const_cast<void*>(Add(std::move(info), false)));
+}
+
+HFONT MakeDialogFont(const DialogFontSpec& spec) {
   UiObjectInfo info;
   info.kind = Kind::kFont;
   info.face = spec.face;
@@ -261,7 +296,25 @@ HFONT RecordDialogFont(const DialogFontSpec& spec) {
   // Fonts are shared by what they are.
   info.name = spec.face + u"|" + static_cast<char16_t>(spec.points) + static_cast<char16_t>(spec.weight) +
               (spec.italic ? u"i" : u"") + static_cast<char16_t>(spec.charset);
-  return static_cast<HFONT>(const_cast<void*>(Add(std::move(info), true)));
+  {
+    Objects& o = O();
+    std::lock_guard lock(o.mu);
+    auto it = o.shared.find(std::make_tuple(static_cast<int>(Kind::kFont), HMODULE{}, info.name + u"|"));
+    if (it != o.shared.end()) return static_cast<HFONT>(const_cast<void*>(it->second));
+  }
+  LOGFONTW lf{};
+  // Points at the screen's 96 dots per inch.
+  lf.lfHeight = -MulDiv(spec.points ? spec.points : 8, 96, 72);
+  lf.lfWeight = spec.weight;
+  lf.lfItalic = spec.italic;
+  lf.lfCharSet = spec.charset;
+  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  const size_t n = std::min<size_t>(spec.face.size(), LF_FACESIZE - 1);
+  std::copy_n(spec.face.data(), n, lf.lfFaceName);
+  HFONT font = CreateFontIndirectW(&lf);
+  if (!font) return nullptr;
+  kv::gdi::MarkPermanent(font);
+  return static_cast<HFONT>(const_cast<void*>(Add(std::move(info), true, font)));
 }
 
 }  // namespace kv::ui

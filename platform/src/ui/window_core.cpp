@@ -5,6 +5,7 @@
 
 #include "platform/lasterror.h"
 #include "platform/threads.h"
+#include "gdi/window_pictures.h"
 #include "ui/ui_internal.h"
 
 namespace kv::ui {
@@ -260,6 +261,7 @@ std::unique_ptr<Window> RemoveWindowLocked(HWND hwnd) {
     if (Window* p = Find(w->parent)) std::erase(p->children, hwnd);
   } else {
     std::erase(core.top_level, hwnd);
+    kv::gdi::ForgetWindowPicture(hwnd);
   }
   for (HWND child : w->children) {
     if (Window* c = Find(child)) c->parent = nullptr;
@@ -369,35 +371,6 @@ LRESULT NotifyParent(HWND control, NMHDR* header) {
   header->hwndFrom = control;
   header->idFrom = static_cast<UINT_PTR>(id);
   return Send(parent, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(header));
-}
-
-namespace {
-SurfaceProvider g_surfaces;
-DialogFontFactory g_font_factory = nullptr;
-}  // namespace
-
-void SetSurfaceProvider(const SurfaceProvider& provider) {
-  Guard g(Lock());
-  g_surfaces = provider;
-}
-
-SurfaceProvider GetSurfaceProvider() {
-  Guard g(Lock());
-  return g_surfaces;
-}
-
-void SetDialogFontFactory(DialogFontFactory factory) {
-  Guard g(Lock());
-  g_font_factory = factory;
-}
-
-HFONT MakeDialogFont(const DialogFontSpec& spec) {
-  DialogFontFactory factory;
-  {
-    Guard g(Lock());
-    factory = g_font_factory;
-  }
-  return factory ? factory(spec) : RecordDialogFont(spec);
 }
 
 }  // namespace kv::ui

@@ -73,11 +73,13 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
       }
     }
     bool shown = false;
+    bool hidden = false;
     if ((pos.flags & SWP_SHOWWINDOW) && !(w->style & WS_VISIBLE)) {
       w->style |= WS_VISIBLE;
       shown = true;
     } else if ((pos.flags & SWP_HIDEWINDOW) && (w->style & WS_VISIBLE)) {
       w->style &= ~WS_VISIBLE;
+      hidden = true;
       if (FocusWithinLocked(hwnd)) CurrentQueueLocked().focus = nullptr;
     }
     const bool moved = old.left != w->rect.left || old.top != w->rect.top;
@@ -85,7 +87,15 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         (old.right - old.left) != (w->rect.right - w->rect.left) || (old.bottom - old.top) != (w->rect.bottom - w->rect.top);
     if (!moved) result |= SWP_NOMOVE;
     if (!sized) result |= SWP_NOSIZE;
-    if ((shown || sized) && !(pos.flags & SWP_NOREDRAW)) InvalidateLocked(*w, nullptr, true);
+    if (shown || sized || moved || (pos.flags & SWP_FRAMECHANGED)) w->frame_pending = true;
+    if ((shown || sized || (moved && (w->style & WS_VISIBLE))) && !(pos.flags & SWP_NOREDRAW)) {
+      InvalidateLocked(*w, nullptr, true);
+    }
+    // What the window covered before shows its parent again.
+    if ((hidden || ((moved || sized) && (w->style & WS_VISIBLE))) && !(pos.flags & SWP_NOREDRAW) && w->parent) {
+      // The window's rectangle is in its parent's client coordinates.
+      if (Window* p = Find(w->parent)) InvalidateLocked(*p, &old, true);
+    }
     pos.x = w->rect.left;
     pos.y = w->rect.top;
     pos.cx = w->rect.right - w->rect.left;

@@ -10,7 +10,11 @@ namespace {
 
 void SetText(HWND hwnd, LPCWSTR text) {
   Guard g(Lock());
-  if (Window* w = Find(hwnd)) w->text = text ? std::u16string(text) : std::u16string();
+  if (Window* w = Find(hwnd)) {
+    w->text = text ? std::u16string(text) : std::u16string();
+    // A caption shows the text.
+    if ((w->style & WS_CAPTION) == WS_CAPTION) w->frame_pending = true;
+  }
 }
 
 LRESULT GetText(HWND hwnd, WPARAM size, LPWSTR buffer) {
@@ -108,10 +112,25 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case WM_ERASEBKGND: {
-      Guard g(Lock());
-      Window* w = Find(hwnd);
-      return w && w->cls->background ? 1 : 0;
+      HBRUSH background = nullptr;
+      {
+        Guard g(Lock());
+        Window* w = Find(hwnd);
+        if (w) background = w->cls->background;
+      }
+      return EraseBackground(hwnd, reinterpret_cast<HDC>(wparam), background);
     }
+    case WM_NCPAINT:
+      PaintNonClient(hwnd);
+      return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+      return DefaultControlColour(msg, reinterpret_cast<HDC>(wparam));
     case WM_NCHITTEST:
       return HTCLIENT;
     case WM_MOUSEACTIVATE:

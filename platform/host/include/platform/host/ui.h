@@ -159,6 +159,16 @@ bool ContextMenu(HWND window);
 HWND FindControlByText(HWND parent, std::u16string_view text);
 
 // ---------------------------------------------------------------------------------
+// Pictures.
+
+// Paints the window's top-level window as a full redraw does (every frame, background
+// and client area, parents before their children, until nothing is left to paint or a
+// few rounds have passed), then writes the window's part of the picture (its whole
+// window rectangle) as a PNG file. False when the window is missing or the file cannot
+// be written.
+bool SnapshotWindow(HWND window, const std::string& host_path);
+
+// ---------------------------------------------------------------------------------
 // What is there.
 
 struct WindowInfo {
