@@ -5,6 +5,8 @@
 #include "platform/lasterror.h"
 #include "printcore/description_cache.h"
 #include "printcore/gpd_parser.h"
+#include "printcore/printer_driver.h"
+#include "printcore/settings.h"
 #include "wide_text.h"
 
 namespace kvhost {
@@ -47,6 +49,27 @@ std::shared_ptr<const kv::printcore::PrinterDescription> PrinterDescriptionOf(HA
   } catch (const kv::printcore::GpdError&) {
     return nullptr;
   }
+}
+
+nlohmann::ordered_json PrinterFeatures(HANDLE printer, const std::string& name) {
+  std::unique_ptr<kv::printcore::PrinterDescription> desc = PrinterDescriptionOf(printer);
+  if (!desc) throw CommandError("the printer description of '" + name + "' cannot be read");
+  kv::printcore::Settings settings(*desc);
+  DWORD type = 0, needed = 0;
+  GetPrinterDataW(printer, kv::printcore::kPrinterFeaturesValue, &type, nullptr, 0, &needed);
+  std::vector<uint8_t> data(needed);
+  if (needed > 0 &&
+      GetPrinterDataW(printer, kv::printcore::kPrinterFeaturesValue, &type, data.data(), needed,
+                      &needed) == ERROR_SUCCESS &&
+      type == REG_BINARY)
+    settings.Decode(kv::printcore::Scope::Printer, data.data(), needed);
+  nlohmann::ordered_json features = nlohmann::ordered_json::object();
+  for (size_t f = 0; f < desc->features.size(); ++f) {
+    const kv::printcore::Feature& feature = desc->features[f];
+    if (!feature.IsPrinterSticky()) continue;
+    features[feature.keyword] = feature.options[static_cast<size_t>(settings.Get(static_cast<int>(f)))].keyword;
+  }
+  return features;
 }
 
 nlohmann::ordered_json Text(LPCWSTR text) { return text == nullptr ? nlohmann::ordered_json() : nlohmann::ordered_json(Utf8(text)); }

@@ -37,6 +37,11 @@ std::vector<uint8_t> DriverRecord(HANDLE printer, DWORD level);
 // The printer's description, read from its driver's data file; null when it cannot be read.
 std::shared_ptr<const kv::printcore::PrinterDescription> PrinterDescriptionOf(HANDLE printer);
 
+// The printer features' selections by keyword, as the core driver keeps them in the
+// printer's data (its description's defaults where nothing is kept); CommandError when the
+// description cannot be read.
+nlohmann::ordered_json PrinterFeatures(HANDLE printer, const std::string& name);
+
 // A platform text as JSON (null for a null pointer).
 nlohmann::ordered_json Text(LPCWSTR text);
 

@@ -11,7 +11,6 @@
 #include "platform/host/spooler.h"
 #include "platform/host/ui.h"
 #include "platform/winspool_driver.h"
-#include "printcore/printer_driver.h"
 #include "printer_access.h"
 #include "sheet_json.h"
 #include "sheet_script.h"
@@ -130,19 +129,7 @@ int RunProps(Context& ctx, const std::vector<std::string>& args) {
   nlohmann::ordered_json j;
   j["printer"] = c.printer;
   j["result"] = applied ? "ok" : "cancel";
-  if (c.dump) {
-    std::string why;
-    auto driver = kv::printcore::PrinterDriver::Open(printer.get(), printer.name(), &why);
-    if (!driver) throw CommandError("the driver of '" + c.printer + "': " + why);
-    const kv::printcore::PrinterDescription& desc = driver->core().description();
-    nlohmann::ordered_json features = nlohmann::ordered_json::object();
-    for (size_t f = 0; f < desc.features.size(); ++f) {
-      if (!desc.features[f].IsPrinterSticky()) continue;
-      const int option = driver->core().settings().Get(static_cast<int>(f));
-      features[desc.features[f].keyword] = desc.features[f].options[static_cast<size_t>(option)].keyword;
-    }
-    j["printerFeatures"] = features;
-  }
+  if (c.dump) j["printerFeatures"] = PrinterFeatures(printer.get(), c.printer);
   Report(ctx, c, *run, j);
   return 0;
 }
