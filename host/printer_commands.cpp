@@ -1,18 +1,12 @@
 // kvhost printer add / list / show / remove: printers of the state's spooler.
-#include <unistd.h>
-
 #include <filesystem>
 #include <ostream>
 
-#include "platform/devmode.h"
-#include "platform/host/paths.h"
-#include "platform/host/propsheet.h"
 #include "platform/host/spooler.h"
 #include "platform/lasterror.h"
-#include "platform/registry.h"
 #include "platform/winspool_driver.h"
-#include "printcore/printer_driver.h"
 #include "printer_access.h"
+#include "printer_install.h"
 #include "wide_text.h"
 
 namespace kvhost {
@@ -20,218 +14,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool SameName(const std::u16string& a, const std::u16string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - 32);
-    if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
-bool Contains(const std::vector<std::u16string>& names, const std::u16string& name) {
-  for (const auto& n : names)
-    if (SameName(n, name)) return true;
-  return false;
-}
-
-// The file of `dir` with that name whatever its case, or an empty path.
-fs::path FindFile(const fs::path& dir, const std::u16string& name) {
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec))
-    if (e.is_regular_file(ec) && SameName(ToUtf16(e.path().filename().string()), name)) return e.path();
-  return {};
-}
-
-// A folder below the state that is removed with everything in it when the command ends:
-// the driver's files as they are installed, and the files of the driver directory they
-// replace.
-class Staging {
- public:
-  explicit Staging(const std::string& state) {
-    tmp_ = fs::path(state) / "tmp";
-    path_ = tmp_ / ("driver-" + std::to_string(::getpid()));
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-    fs::create_directories(files(), ec);
-    fs::create_directories(saved(), ec);
-    if (ec) throw CommandError("cannot create " + path_.string() + ": " + ec.message());
-  }
-  ~Staging() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-    fs::remove(tmp_, ec);  // only when nothing else is there
-  }
-  fs::path files() const { return path_ / "files"; }
-  fs::path saved() const { return path_ / "saved"; }
-
- private:
-  fs::path tmp_;
-  fs::path path_;
-};
-
-// The driver directory's files that installing the staged files replaces or adds, so that
-// a failed command can put the directory back as it was.
-class DriverDirectoryBackup {
- public:
-  DriverDirectoryBackup(const fs::path& staged, const fs::path& saved) : saved_(saved) {
-    dir_ = kv::host::ToHostPath(kv::host::DriverDirectory());
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(staged, ec)) {
-      fs::path existing = fs::is_directory(dir_) ? FindFile(dir_, ToUtf16(e.path().filename().string())) : fs::path();
-      if (existing.empty()) {
-        added_.push_back(dir_ / e.path().filename());
-      } else {
-        if (!fs::copy_file(existing, saved_ / existing.filename(), ec))
-          throw CommandError("cannot keep a copy of " + existing.string() + ": " + ec.message());
-        replaced_.push_back(existing);
-      }
-    }
-  }
-  void Restore() {
-    std::error_code ec;
-    for (const fs::path& p : added_) fs::remove(p, ec);
-    for (const fs::path& p : replaced_) {
-      fs::path copy = FindFile(dir_, ToUtf16(p.filename().string()));
-      if (!copy.empty()) fs::remove(copy, ec);
-      fs::copy_file(saved_ / p.filename(), p, fs::copy_options::overwrite_existing, ec);
-    }
-  }
-
- private:
-  fs::path dir_;
-  fs::path saved_;
-  std::vector<fs::path> added_;
-  std::vector<fs::path> replaced_;
-};
-
-// The driver folder's files, and each file the driver names that the folder lacks but the
-// build's module folder holds (the core driver's module, the plug-in, the maker's modules).
-void StageDriver(const fs::path& from, const fs::path& modules, const kv::host::DriverSpec& spec, const fs::path& to) {
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(from, ec))
-    if (e.is_regular_file() && !fs::copy_file(e.path(), to / e.path().filename(), ec))
-      throw CommandError("cannot copy " + e.path().string() + ": " + ec.message());
-  if (ec) throw CommandError("cannot read " + from.string() + ": " + ec.message());
-  std::vector<std::u16string> named = {spec.driver_file, spec.config_file, spec.data_file};
-  if (!spec.help_file.empty()) named.push_back(spec.help_file);
-  named.insert(named.end(), spec.dependent_files.begin(), spec.dependent_files.end());
-  for (const auto& name : named) {
-    if (!FindFile(to, name).empty()) continue;
-    fs::path built = FindFile(modules, name);
-    if (!built.empty() && !fs::copy_file(built, to / built.filename(), ec))
-      throw CommandError("cannot copy " + built.string() + ": " + ec.message());
-  }
-}
-
-// The printer's global default device mode, made by its driver (the core driver, with the
-// plug-in filling its part). Answers an empty text, or why it could not be made.
-std::string StoreDefaultDevmode(const std::u16string& name) {
-  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-  HANDLE h = nullptr;
-  if (!OpenPrinterW(name.c_str(), &h, &defaults))
-    return "the printer cannot be opened (error " + std::to_string(GetLastError()) + ")";
-  std::string why;
-  LPWSTR device = const_cast<LPWSTR>(name.c_str());
-  LONG size = DocumentPropertiesW(nullptr, h, device, nullptr, nullptr, 0);
-  std::vector<uint8_t> dm(size > 0 ? static_cast<size_t>(size) : 0);
-  if (size <= 0 || DocumentPropertiesW(nullptr, h, device, reinterpret_cast<PDEVMODEW>(dm.data()), nullptr,
-                                       DM_OUT_BUFFER) != 1) {
-    why = "error " + std::to_string(GetLastError());
-    // The core driver says better what is wrong.
-    std::string detail;
-    if (!kv::printcore::PrinterDriver::Open(h, name, &detail) && !detail.empty()) why = detail;
-  } else {
-    PRINTER_INFO_8W info{reinterpret_cast<LPDEVMODEW>(dm.data())};
-    if (!SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&info), 0))
-      why = "the spooler did not keep it (error " + std::to_string(GetLastError()) + ")";
-  }
-  ClosePrinter(h);
-  return why;
-}
-
-// Sheets that the driver opens while it installs the printer are the unattended set-up's:
-// they are applied as they stand.
-class UnattendedSheets {
- public:
-  UnattendedSheets() {
-    kv::host::SetSheetScriptHandler([](HWND, const std::u16string&) -> kv::host::SheetScript {
-      return [](HWND sheet) { kv::host::PressSheetButton(sheet, PSBTN_OK); };
-    });
-  }
-  ~UnattendedSheets() { kv::host::SetSheetScriptHandler(nullptr); }
-  UnattendedSheets(const UnattendedSheets&) = delete;
-  UnattendedSheets& operator=(const UnattendedSheets&) = delete;
-};
-
-// AddPrinterW, as an installer adds a printer: the driver's installation events run.
-bool AddPrinterWithEvents(const std::u16string& name, const std::u16string& driver, const std::u16string& port,
-                          std::string* error) {
-  std::u16string n = name, d = driver, p = port;
-  PRINTER_INFO_2W info{};
-  info.pPrinterName = n.data();
-  info.pDriverName = d.data();
-  info.pPortName = p.data();
-  UnattendedSheets sheets;
-  HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-  if (!h) {
-    *error = "the spooler refused it (error " + std::to_string(GetLastError()) + ")";
-    return false;
-  }
-  ClosePrinter(h);
-  return true;
-}
-
-bool HasDefaultDevmode(const std::u16string& name) {
-  OpenedPrinter printer(Utf8(name));
-  std::vector<uint8_t> record = PrinterRecord(printer.get(), 2);
-  return !record.empty() && reinterpret_cast<const PRINTER_INFO_2W*>(record.data())->pDevMode != nullptr;
-}
-
 int RunPrinterAdd(Context& ctx, const std::vector<std::string>& args) {
   ParsedArgs parsed = ParseArgs(args, {"driver", "port", "modules"});
   if (parsed.positional.empty()) throw UsageError("missing NAME");
   if (parsed.positional.size() > 1) throw UsageError("unexpected argument '" + parsed.positional[1] + "'");
   const std::string* driverDir = parsed.Find("driver");
   if (driverDir == nullptr) throw UsageError("missing --driver DIR");
-  const std::u16string name = ToUtf16(parsed.positional[0]);
-  fs::path from = fs::absolute(*driverDir);
-  fs::path modules = parsed.Has("modules") ? fs::absolute(*parsed.Find("modules")) : fs::path(KV_BUILD_MODULE_DIR);
-  if (!fs::is_directory(from)) throw CommandError("no driver folder " + from.string());
-  ctx.UseState();
-  if (Contains(kv::host::ListPrinters(), name)) throw CommandError("printer '" + parsed.positional[0] + "' exists already");
-
-  kv::host::DriverSpec spec;
-  std::string error;
-  if (!kv::host::ReadDriverManifest(from.string(), spec, &error)) throw CommandError(error);
-  const bool newDriver = !Contains(kv::host::ListDrivers(), spec.name);
-  Staging staging(ctx.state_dir);
-  StageDriver(from, modules, spec, staging.files());
-  DriverDirectoryBackup backup(staging.files(), staging.saved());
-  if (!kv::host::AddDriver(spec, staging.files().string(), &error)) {
-    backup.Restore();
-    throw CommandError("cannot install the driver: " + error);
-  }
-  auto undoDriver = [&] {
-    if (newDriver) kv::host::RemoveDriver(spec.name);
-    backup.Restore();
-  };
-
-  std::u16string port = u"LPT1:";
-  if (const std::string* given = parsed.Find("port")) port = ToUtf16(*given);
-  if (!AddPrinterWithEvents(name, spec.name, port, &error)) {
-    undoDriver();
-    throw CommandError("cannot add the printer: " + error);
-  }
-  std::string why = HasDefaultDevmode(name) ? std::string() : StoreDefaultDevmode(name);
-  if (!why.empty()) {
-    kv::host::RemovePrinter(name);
-    undoDriver();
-    throw CommandError("cannot make the printer's default device mode: " + why);
-  }
-  *ctx.out << "added printer " << parsed.positional[0] << " (driver " << Utf8(spec.name) << ")\n";
+  PrinterInstall install;
+  install.name = ToUtf16(parsed.positional[0]);
+  install.driver_dir = fs::absolute(*driverDir);
+  install.modules = parsed.Has("modules") ? fs::absolute(*parsed.Find("modules")) : fs::path(KV_BUILD_MODULE_DIR);
+  if (const std::string* port = parsed.Find("port")) install.port = ToUtf16(*port);
+  InstallPrinter(ctx, install, *ctx.out);
   return 0;
 }
 
@@ -402,13 +196,7 @@ int RunPrinterUpgrade(Context& ctx, const std::vector<std::string>& args) {
     kv::host::DriverSpec spec;
     if (!kv::host::ReadDriverManifest(from.string(), spec, &error)) throw CommandError(error);
     if (!SameName(spec.name, driverName)) throw CommandError("the folder holds another driver: " + Utf8(spec.name));
-    Staging staging(ctx.state_dir);
-    StageDriver(from, modules, spec, staging.files());
-    DriverDirectoryBackup backup(staging.files(), staging.saved());
-    if (!kv::host::AddDriver(spec, staging.files().string(), &error)) {
-      backup.Restore();
-      throw CommandError("cannot install the driver: " + error);
-    }
+    DriverFolderInstall install(ctx.state_dir, from, modules, spec);
   } else {
     kv::host::PrinterDriverFiles files;
     if (!kv::host::FindPrinterDriver(ToUtf16(parsed.positional[0]), files)) throw CommandError("the driver is unknown");

@@ -12,6 +12,7 @@
 #include "platform/host/ui.h"
 #include "platform/winspool_driver.h"
 #include "printer_access.h"
+#include "printer_install.h"
 #include "sheet_json.h"
 #include "sheet_script.h"
 #include "wide_text.h"
@@ -21,18 +22,16 @@ namespace {
 
 constexpr char kSamplePrinter[] = "KV4200";
 
-// The sample printer, installed into the state the first time it is wanted.
+// The sample printer, installed into the state the first time it is wanted; what the
+// installation says is not the command's output.
 void EnsureSamplePrinter(Context& ctx) {
   for (const std::u16string& name : kv::host::ListPrinters())
     if (name == ToUtf16(kSamplePrinter)) return;
-  for (const Command& c : Commands()) {
-    if (c.name != "printer add") continue;
-    Context quiet = ctx;
-    quiet.out = ctx.err;  // what it says is not the command's output
-    c.run(quiet, {kSamplePrinter, "--driver", std::string(KV_SOURCE_DIR) + "/samples/drivers/kvpcl6"});
-    return;
-  }
-  throw CommandError("the sample printer cannot be installed");
+  PrinterInstall install;
+  install.name = ToUtf16(kSamplePrinter);
+  install.driver_dir = std::filesystem::path(KV_SOURCE_DIR) / "samples" / "drivers" / "kvpcl6";
+  install.modules = KV_BUILD_MODULE_DIR;
+  InstallPrinter(ctx, install, *ctx.err);
 }
 
 struct SheetCommand {
