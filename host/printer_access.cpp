@@ -52,7 +52,7 @@ std::shared_ptr<const kv::printcore::PrinterDescription> PrinterDescriptionOf(HA
 }
 
 nlohmann::ordered_json PrinterFeatures(HANDLE printer, const std::string& name) {
-  std::unique_ptr<kv::printcore::PrinterDescription> desc = PrinterDescriptionOf(printer);
+  std::shared_ptr<const kv::printcore::PrinterDescription> desc = PrinterDescriptionOf(printer);
   if (!desc) throw CommandError("the printer description of '" + name + "' cannot be read");
   kv::printcore::Settings settings(*desc);
   DWORD type = 0, needed = 0;
