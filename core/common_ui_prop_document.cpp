@@ -326,7 +326,7 @@ LONG SetUpDocumentTree(SetupCall& call) {
   const bool largeFormat = call.plugin->Seams().IsLargeFormatPrinter(handler) != FALSE;
   if (!largeFormat && plugin->m_pEffectsPage) {
     plugin->m_pEffectsPage->m_hResourceModule = plugin->m_hResourceModule;
-    call.plugin->Seams().InitEffectsWatermarks(plugin);
+    InitEffectsWatermarks(plugin->m_pEffectsPage, stored, param, !canWrite);
   }
 
   AddLayoutOptionItems(plugin);
@@ -370,7 +370,12 @@ LONG SetUpDocumentTree(SetupCall& call) {
   const LONG installation = InstallationState(param->hPrinter);
   if (installation == 1) {
     if (working->wDuplex != 2 && working->wDuplex != 3) working->wDuplex = 1;
-    if (!largeFormat) call.plugin->Seams().CreateDefaultWatermarks(plugin);
+    if (!largeFormat && plugin->m_pEffectsPage) {
+      CWatermarkPool& pool = plugin->m_pEffectsPage->m_WatermarkPool;
+      pool.m_hResourceModule = plugin->m_hResourceModule;
+      pool.CreateDefaultWatermarkPool(param, !canWrite);
+      pool.MigrateLegacyWatermarks(param);
+    }
   }
 
   LPBYTE show = nullptr;

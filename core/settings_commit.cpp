@@ -69,7 +69,7 @@ void CommitWatermarkSettings(COemUIPlugin* pPlugin) {
   s.handler->SnapshotFeatureSelections();
   s.JobUserRule();
   if (pPlugin->m_pEffectsPage && pPlugin->m_pEffectsPage->m_WatermarkPool.m_bChanged)
-    pPlugin->Seams().SaveWatermarkPool(&pPlugin->m_pEffectsPage->m_WatermarkPool, s.tree);
+    pPlugin->m_pEffectsPage->m_WatermarkPool.SaveWatermarkPool(s.tree);
 }
 
 void CommitJobOptionSettings(COemUIPlugin* pPlugin) {

@@ -62,8 +62,6 @@ struct SheetSeams {
   // The name of the current quick set (or of the default set) into szQuickSetName.
   void (*SetCurrentQuickSetName)(CQuickSets* pQuickSets, PrivateDevMode* pDevMode) =
       StandIn<"SetCurrentQuickSetName", Nothing>;
-  // Stores the watermark pool for the printer or the user.
-  void (*SaveWatermarkPool)(CWatermarkPool* pPool, POEMCUIPPARAM pParam) = StandIn<"SaveWatermarkPool", Nothing>;
   // Exports the applied settings through the configuration library under the section
   // prefix ("Printing/" or "Physical/") when the host or the printer asks for it.
   void (*ExportSettingsOnApply)(COemUIPlugin* pPlugin, LPCWSTR pszPrefix) = StandIn<"ExportSettingsOnApply", Nothing>;
@@ -94,8 +92,7 @@ struct SheetSeams {
       StandIn<"CreateServicesPage", No>;
   // De-initialises the Services page and unloads its modules at the sheet's end.
   void (*ReleaseServicesPage)(COemUIPlugin* pPlugin) = StandIn<"ReleaseServicesPage", Nothing>;
-  // The Effects tab: its watermarks loaded, the selected one checked, its lists freed.
-  void (*InitEffectsWatermarks)(COemUIPlugin* pPlugin) = StandIn<"InitEffectsWatermarks", Nothing>;
+  // The Effects tab: the selected watermark checked, its lists freed.
   void (*ValidateWatermarkSelection)(COemUIPlugin* pPlugin) = StandIn<"ValidateWatermarkSelection", Nothing>;
   void (*FreeEffectsWatermarkLists)(CEffectsPage* pPage) = StandIn<"FreeEffectsWatermarkLists", Nothing>;
   // The Printing Shortcuts tab's first selection during the installation.
@@ -107,8 +104,6 @@ struct SheetSeams {
   void (*SelectQuickSetWatermark)(COemUIPlugin* pPlugin) = StandIn<"SelectQuickSetWatermark", Nothing>;
   // The working settings differ from the default quick set.
   BOOL (*QuickSetDiffers)(COemUIPlugin* pPlugin, const PrivateDevMode* pWorking) = StandIn<"QuickSetDiffers", No>;
-  // The default watermarks of a new printer, with the old watermark values moved in.
-  void (*CreateDefaultWatermarks)(COemUIPlugin* pPlugin) = StandIn<"CreateDefaultWatermarks", Nothing>;
 
   // ---- Feature rules of the trees ------------------------------------------------------------
   BOOL (*IsLargeFormatPrinter)(CFeatureUIHandler* pHandler) = StandIn<"IsLargeFormatPrinter", PlotlineClassRule>;

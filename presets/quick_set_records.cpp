@@ -4,6 +4,7 @@
 #include "core/printer_access.h"
 #include "presets/preset_storage.h"
 #include "presets/quick_sets.h"
+#include "presets/record_list.h"
 #include "platform/heap.h"
 #include "platform/wstr.h"
 
@@ -39,28 +40,11 @@ CQuickSets::~CQuickSets() {
   m_bOpenedPrinter = 0;
 }
 
-QuickSetRecord* CQuickSets::AppendQuickSetRecord() {
-  auto* record = static_cast<QuickSetRecord*>(LocalAlloc(LPTR, sizeof(QuickSetRecord)));
-  if (!record) return nullptr;
-  record->pPrev = m_pTail;
-  if (m_pTail)
-    m_pTail->pNext = record;
-  else
-    m_pHead = record;
-  m_pTail = record;
-  return record;
-}
+QuickSetRecord* CQuickSets::AppendQuickSetRecord() { return AppendLinkedRecord(&m_pHead, &m_pTail); }
 
 void CQuickSets::RemoveQuickSetRecord(QuickSetRecord* pRecord) {
   if (!pRecord) return;
-  if (pRecord->pPrev)
-    pRecord->pPrev->pNext = pRecord->pNext;
-  else
-    m_pHead = pRecord->pNext;
-  if (pRecord->pNext)
-    pRecord->pNext->pPrev = pRecord->pPrev;
-  else
-    m_pTail = pRecord->pPrev;
+  UnlinkLinkedRecord(&m_pHead, &m_pTail, pRecord);
   if (m_pDefaultSet == pRecord) m_pDefaultSet = nullptr;
   FreeQuickSetPairs(&pRecord->pPairs);
   LocalFree(pRecord);

@@ -161,9 +161,6 @@ TEST_F(CommonUIPropTest, SetUpStepsReachTheLaterParts) {
     calls.push_back("help indexes " + std::to_string(mode));
   };
   seams_.InitQuickSets = [](COemUIPlugin*) { calls.push_back("quick sets"); };
-  seams_.InitEffectsWatermarks = [](COemUIPlugin* p) {
-    calls.push_back(p->m_pEffectsPage->m_hResourceModule == p->m_hResourceModule ? "watermarks" : "no module");
-  };
   seams_.ApplySendJobAsBitmapRule = [](CFeatureUIHandler*) {
     calls.push_back("bitmap rule");
     return TRUE;
@@ -177,8 +174,11 @@ TEST_F(CommonUIPropTest, SetUpStepsReachTheLaterParts) {
            "*Feature: KVReportPQToApplication { *FeatureType: PRINTER_PROPERTY *DefaultOption: TRUE *Option: TRUE { } "
            "}\n");
   ASSERT_EQ(AddPluginItems(), S_OK);
-  EXPECT_EQ(calls, (std::vector<std::string>{"hide features", "bitmap rule", "help indexes 1", "watermarks",
-                                             "quick sets"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"hide features", "bitmap rule", "help indexes 1", "quick sets"}));
+  // The Effects tab's watermarks were loaded with the plug-in's strings.
+  const CWatermarkPool& pool = plugin_->m_pEffectsPage->m_WatermarkPool;
+  EXPECT_EQ(pool.m_hResourceModule, plugin_->m_hResourceModule);
+  EXPECT_EQ(std::u16string(pool.m_szNoneName), u" [none]");
   EXPECT_EQ(pdm_.dwRotate90, 0u);
   EXPECT_EQ(pdm_.dwAppResolutionOn, 1u);
   EXPECT_EQ(std::u16string(pdm_.szAppResolution), u"Best");

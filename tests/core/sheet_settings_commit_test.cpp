@@ -20,7 +20,6 @@ class SettingsCommitTest : public SheetTest {
  protected:
   void SetUp() override {
     SheetTest::SetUp();
-    saved_ = 0;
     // Letter and A4 in the device's paper list.
     caps_.Values<WORD>(DC_PAPERS, {DMPAPER_LETTER, DMPAPER_A4});
     auto size = [](LONG width, LONG length) {
@@ -40,7 +39,6 @@ class SettingsCommitTest : public SheetTest {
   }
 
   PrivateDevMode* working_ = nullptr;
-  static inline int saved_ = 0;
 };
 
 TEST_F(SettingsCommitTest, PublicPaperFromTheDevicesList) {
@@ -91,11 +89,20 @@ TEST_F(SettingsCommitTest, JobUserTravelsWhenJobStorageIsNotOffered) {
 }
 
 TEST_F(SettingsCommitTest, WatermarkOnlyWithTheMakersPrintProcessor) {
-  seams_.SaveWatermarkPool = [](CWatermarkPool*, POEMCUIPPARAM) { ++saved_; };
+  // The pool is stored when it reaches printer data as its one watermark.
+  auto stored = [this] { return Has(kWatermarkPoolKey, u"WatermarkPool:0"); };
+  auto markPool = [this] {
+    CWatermarkPool& pool = plugin_->m_pEffectsPage->m_WatermarkPool;
+    CWatermarkPool::FreeWatermarkList(&pool.m_pHead, &pool.m_pTail);
+    WatermarkRecord* r = CWatermarkPool::AppendWatermarkRecord(&pool.m_pHead, &pool.m_pTail);
+    StringCchCopyW(r->block.szName, 256, u"Mine");
+    r->dwFlags = kWatermarkUserOwned;
+    DeletePrinterKeyW(Open(), kWatermarkPoolKey);
+  };
   for (DWORD path : {kSpoolDirect, kSpoolEmfWinprint, kSpoolEmfKvprproc}) {
     tree_.reset();
     SetUpSheet();
-    saved_ = 0;
+    markPool();
     pdm_.dwSpoolPath = path;
     StringCchCopyW(pdm_.szWatermarkName, 256, u"Stored");
     StringCchCopyW(working_->szWatermarkName, 256, u"Draft");
@@ -103,13 +110,13 @@ TEST_F(SettingsCommitTest, WatermarkOnlyWithTheMakersPrintProcessor) {
     CommitSettingsToDevMode(plugin_);
     const bool committed = path == kSpoolEmfKvprproc;
     EXPECT_EQ(std::u16string(pdm_.szWatermarkName), committed ? u"Draft" : u"Stored") << path;
-    EXPECT_EQ(saved_, committed ? 1 : 0) << path;
+    EXPECT_EQ(stored(), committed) << path;
   }
   // An unchanged pool is not stored again.
-  saved_ = 0;
+  markPool();
   plugin_->m_pEffectsPage->m_WatermarkPool.m_bChanged = 0;
   CommitSettingsToDevMode(plugin_);
-  EXPECT_EQ(saved_, 0);
+  EXPECT_FALSE(stored());
 }
 
 TEST_F(SettingsCommitTest, ColourSectionOnlyOnAColourPrinter) {
