@@ -6,8 +6,8 @@
 #include "core/oem_ui_plugin.h"
 #include "core/plugin_seams.h"
 #include "core/property_sheets.h"
+#include "core/system_version.h"
 #include "platform/heap.h"
-#include "platform/procinfo.h"
 #include "platform/winspool.h"
 #include "platform/winspool_driver.h"
 #include "platform/wstr.h"
@@ -66,17 +66,6 @@ void AnswerFilter(PVOID pvOut, ULONG cbOut) {
 }
 
 }  // namespace
-
-BOOL IsWindowsXPOrLater() {
-  OSVERSIONINFOW v{};
-  v.dwOSVersionInfoSize = sizeof(v);
-  if (!GetVersionExW(&v)) return FALSE;
-  if (v.dwPlatformId > VER_PLATFORM_WIN32_NT) return TRUE;
-  return v.dwPlatformId == VER_PLATFORM_WIN32_NT &&
-                 (v.dwMajorVersion > 5 || (v.dwMajorVersion == 5 && v.dwMinorVersion >= 1))
-             ? TRUE
-             : FALSE;
-}
 
 BOOL IsPSDocumentEventEnabled(COemUIPlugin* pPlugin, HANDLE hPrinter) {
   POEMCUIPPARAM tree = pPlugin ? pPlugin->KeptOptionTree() : nullptr;

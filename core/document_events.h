@@ -17,6 +17,3 @@ LONG HandleDocumentEvent(COemUIPlugin* pPlugin, HANDLE hPrinter, HDC hdc, INT iE
 
 // The driver's registry key holds "EnablePSDocumentEvent" = 1.
 BOOL IsPSDocumentEventEnabled(COemUIPlugin* pPlugin, HANDLE hPrinter);
-
-// Windows XP or later: an NT platform of version 5.1 or above, or any later platform id.
-BOOL IsWindowsXPOrLater();

@@ -7,6 +7,7 @@
 #include "core/driver_utility.h"
 #include "core/printer_access.h"
 #include "core/sheet_seams.h"
+#include "core/system_version.h"
 #include "platform/heap.h"
 #include "platform/processes.h"
 #include "platform/procinfo.h"
@@ -129,15 +130,6 @@ struct HandleCloser {
     if (opened && h) ClosePrinter(h);
   }
 };
-
-bool IsXpOrLater() {
-  OSVERSIONINFOW info{};
-  info.dwOSVersionInfoSize = sizeof(info);
-  if (!GetVersionExW(&info)) return false;
-  if (info.dwPlatformId > VER_PLATFORM_WIN32_NT) return true;
-  return info.dwPlatformId == VER_PLATFORM_WIN32_NT &&
-         (info.dwMajorVersion > 5 || (info.dwMajorVersion == 5 && info.dwMinorVersion >= 1));
-}
 
 // The display text of the option of "KVDisplayPrintingHelp" that serves the tab.
 LPCWSTR HelpOptionOfTab(DWORD dwTabCode) {
@@ -294,7 +286,7 @@ BOOL CDriverUtility::IsEwsAddressUsable(HANDLE hPrinter) {
   LPCWSTR flag = comma + 1;
   if (kv_wcscmp(flag, u"0") == 0) return TRUE;
   if (kv_wcscmp(flag, u"1") != 0) return FALSE;
-  return !IsLocalPrinter(hPrinter) || IsXpOrLater();
+  return !IsLocalPrinter(hPrinter) || IsWindowsXPOrLater();
 }
 
 void CDriverUtility::WriteDriverNameAndVersion(POEMCUIPPARAM pParam) {

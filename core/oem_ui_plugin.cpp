@@ -9,6 +9,7 @@
 #include "core/module_entry.h"
 #include "core/oem_ui_plugin.h"
 #include "core/printer_events.h"
+#include "core/system_version.h"
 #include "core/private_devmode.h"
 #include "core/property_sheets.h"
 #include "core/tray_form_table.h"

@@ -11,6 +11,7 @@
 #include "core/property_sheets.h"
 #include "core/resource_module.h"
 #include "core/sheet_seams.h"
+#include "core/system_version.h"
 #include "core/user_storage.h"
 #include "platform/debugapi.h"
 #include "platform/heap.h"
@@ -26,12 +27,6 @@ constexpr DWORD kCchPrinterName = 255;
 constexpr DWORD kCchSerialNumber = 256;
 constexpr WCHAR kSerialNumberValue[] = u"SerialNumber";
 constexpr WCHAR kStatusStringValue[] = u"KVSTSSTR";
-
-bool IsVistaOrLater() {
-  OSVERSIONINFOW version{};
-  version.dwOSVersionInfoSize = sizeof(version);
-  return GetVersionExW(&version) && version.dwMajorVersion >= 6;
-}
 
 bool IsHex(WCHAR c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
@@ -120,7 +115,7 @@ void Install(COemUIPlugin* pPlugin, LPCWSTR pszName, LPCWSTR pszDriver, HANDLE h
   }
   utility->m_hResourceModule = pPlugin->m_hResourceModule;
 
-  const bool vista = IsVistaOrLater();
+  const bool vista = IsWindowsVistaOrLater() != FALSE;
   if (*pszName) {
     if (vista) {
       pPlugin->Seams().RunFirstDeviceQuery(pPlugin, FALSE);
