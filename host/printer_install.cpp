@@ -97,9 +97,13 @@ class DriverDirectoryBackup {
 // build's module folder holds (the core driver's module, the plug-in, the maker's modules).
 void StageDriver(const fs::path& from, const fs::path& modules, const kv::host::DriverSpec& spec, const fs::path& to) {
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(from, ec))
+  for (const auto& e : fs::directory_iterator(from, ec)) {
+    // A link could bring any file from outside the folder into the state.
+    if (e.is_symlink())
+      throw CommandError(e.path().string() + " is a symbolic link; a driver's files are files of its folder");
     if (e.is_regular_file() && !fs::copy_file(e.path(), to / e.path().filename(), ec))
       throw CommandError("cannot copy " + e.path().string() + ": " + ec.message());
+  }
   if (ec) throw CommandError("cannot read " + from.string() + ": " + ec.message());
   std::vector<std::u16string> named = {spec.driver_file, spec.config_file, spec.data_file};
   if (!spec.help_file.empty()) named.push_back(spec.help_file);

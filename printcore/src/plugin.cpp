@@ -152,7 +152,8 @@ std::u16string Folder(const std::u16string& path) {
 }  // namespace
 
 std::vector<std::u16string> PluginFilesFromIni(const std::u16string& configFile,
-                                               const std::vector<std::u16string>& dependentFiles) {
+                                               const std::vector<std::u16string>& dependentFiles,
+                                               std::u16string* refused) {
   std::vector<std::u16string> out;
   std::u16string dir = Folder(configFile);
   for (const std::u16string& dep : dependentFiles) {
@@ -192,7 +193,11 @@ std::vector<std::u16string> PluginFilesFromIni(const std::u16string& configFile,
         n = n * 10 + (c - u'0');
       }
       // A plug-in is a file of the driver directory.
-      if (!digits || value.empty() || value.find_first_of(u"\\/:") != std::u16string_view::npos) continue;
+      if (!digits || value.empty()) continue;
+      if (value.find_first_of(u"\\/:") != std::u16string_view::npos || value == u".." || value == u".") {
+        if (refused && refused->empty()) *refused = value;
+        continue;
+      }
       found.emplace_back(n, std::u16string(value));
     }
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

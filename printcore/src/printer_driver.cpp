@@ -100,7 +100,16 @@ std::unique_ptr<PrinterDriver> PrinterDriver::Create(HANDLE printer, const std::
   PrinterDriver* self = d.get();
   d->core_->SetPrinterSettingsObserver([self] { self->SavePrinterSettings(); });
 
-  for (const std::u16string& path : PluginFilesFromIni(files.configFile, files.dependentFiles)) {
+  // A configuration that names a plug-in outside the driver's folder would leave the
+  // printer without it; the driver is not used at all then.
+  std::u16string refused;
+  const std::vector<std::u16string> pluginFiles = PluginFilesFromIni(files.configFile, files.dependentFiles, &refused);
+  if (!refused.empty()) {
+    if (error != nullptr) *error = "the driver's configuration names the plug-in " + Narrow(refused) +
+                                   ", which is not a file of the driver's folder";
+    return nullptr;
+  }
+  for (const std::u16string& path : pluginFiles) {
     std::string why;
     std::unique_ptr<Plugin> p = Plugin::Bind(path, *d->core_, printer, &why);
     if (!p) {

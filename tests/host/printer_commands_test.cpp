@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "host/kvhost_process.h"
 
@@ -114,6 +115,35 @@ TEST_F(PrinterCommandsTest, TheDatabaseHoldsEveryWriteAndADamagedOneIsSaidToBe) 
     EXPECT_EQ(1, run.exit_code) << run.out;
     EXPECT_NE(std::string::npos, run.err.find("registry database")) << run.err;
     EXPECT_NE(std::string::npos, run.err.find("is damaged")) << run.err;
+  }
+}
+
+// A driver folder that would reach outside itself installs nothing: a configuration naming
+// a plug-in by a path, a symbolic link among its files.
+TEST_F(PrinterCommandsTest, ADriverFolderThatReachesOutsideItselfIsRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> spoil;
+    const char* message;
+  } cases[] = {
+      {"plug-in path",
+       [](const fs::path& d) { std::ofstream(d / "kv4200.ini") << "[OEMFiles]\r\nOEMConfigFile1=..\\KVDRVUI.DLL\r\n"; },
+       "names the plug-in ..\\KVDRVUI.DLL, which is not a file of the driver's folder"},
+      {"symbolic link", [](const fs::path& d) { fs::create_symlink("/etc/hostname", d / "extra.txt"); },
+       "is a symbolic link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = kvhost_.state().string() + "-driver";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& e : fs::directory_iterator(kSample)) fs::copy_file(e.path(), folder / e.path().filename());
+    c.spoil(folder);
+    KvhostRun run = Run({"printer", "add", "P", "--driver", folder.string()});
+    EXPECT_EQ(1, run.exit_code);
+    EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
+    EXPECT_EQ(json::array(), Json({"printer", "list"}));
+    fs::remove_all(folder);
   }
 }
 

@@ -1,5 +1,8 @@
 // Host controls of the spooler: installing drivers, print processors and printers,
 // and starting over.
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,23 +49,35 @@ bool ValidName(const std::u16string& name) {
   return !name.empty() && name.size() <= 220 && name.find_first_of(u"\\,") == std::u16string::npos;
 }
 
+// Other processes may have the driver's modules mapped, or be installing the same driver
+// at once: each file is copied under a name of this copy's own and renamed over the old
+// one, which never truncates a file in use and never leaves the name missing.
 bool CopyFolderFiles(const std::string& from, std::string* error) {
+  static std::atomic<unsigned> serial{0};
   const std::string to = ToHostPath(kDriverVersionDirectory);
   std::error_code ec;
   fs::create_directories(to, ec);
   if (!fs::is_directory(to)) return Fail(error, "cannot create the driver directory " + to);
   for (const auto& e : fs::directory_iterator(from, ec)) {
-    if (!e.is_regular_file()) continue;
     const std::string name = e.path().filename().string();
+    // A link could bring in any file from outside the driver's folder.
+    if (e.is_symlink()) return Fail(error, name + " in " + from + " is a symbolic link, not a file of the driver");
+    if (!e.is_regular_file()) continue;
+    std::string target = to + "/" + name;
     std::string existing;
-    if (FindEntry(to, name, existing)) fs::remove(existing, ec);  // names are one file whatever their case
-    const std::string part = to + "/" + name + ".part";
-    if (!fs::copy_file(e.path(), part, fs::copy_options::overwrite_existing, ec)) {
+    if (FindEntry(to, name, existing)) target = existing;  // names are one file whatever their case
+    const std::string part = to + "/." + name + "." + std::to_string(::getpid()) + "." +
+                             std::to_string(serial.fetch_add(1)) + ".part";
+    std::error_code copy_ec;
+    if (!fs::copy_file(e.path(), part, fs::copy_options::none, copy_ec)) {
       fs::remove(part, ec);
-      return Fail(error, "cannot copy " + e.path().string() + ": " + ec.message());
+      return Fail(error, "cannot copy " + e.path().string() + ": " + copy_ec.message());
     }
-    fs::rename(part, to + "/" + name, ec);
-    if (ec) return Fail(error, "cannot copy " + e.path().string() + ": " + ec.message());
+    fs::rename(part, target, copy_ec);
+    if (copy_ec) {
+      fs::remove(part, ec);
+      return Fail(error, "cannot copy " + e.path().string() + ": " + copy_ec.message());
+    }
   }
   if (ec) return Fail(error, "cannot read " + from + ": " + ec.message());
   return true;

@@ -64,8 +64,10 @@ class Plugin {
 // The plug-in modules the driver's configuration names: every ".INI" file among the
 // dependent files, section [OEMFiles], values OEMConfigFile1, OEMConfigFile2, ... in
 // order, each a file of the driver directory (the folder of `configFile`). Texts are
-// UTF-16 with a byte-order mark, or 8-bit.
+// UTF-16 with a byte-order mark, or 8-bit. A value that names a path rather than a file of
+// that directory is no plug-in; the first such value goes to *refused when asked.
 std::vector<std::u16string> PluginFilesFromIni(const std::u16string& configFile,
-                                               const std::vector<std::u16string>& dependentFiles);
+                                               const std::vector<std::u16string>& dependentFiles,
+                                               std::u16string* refused = nullptr);
 
 }  // namespace kv::printcore
