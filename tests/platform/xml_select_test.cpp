@@ -224,6 +224,17 @@ TEST(XmlSelect, NestingIsBounded) {
   }
 }
 
+// Predicates that each search the whole document again multiply their work; such a query
+// fails once it has taken more steps than any description needs, instead of running on.
+TEST(XmlSelect, RunawayQueriesAreStopped) {
+  auto doc = Parse(u"<r><a>1<b>2</b></a><a>3<b>4</b></a><c>5</c><c>6</c></r>");
+  std::u16string pattern = u"//text()";
+  for (int i = 0; i < 10; ++i) pattern = u"//text()[" + pattern + u" $ne$ value()]";
+  Com<IXMLDOMNodeList> list;
+  EXPECT_EQ(doc->selectNodes(Bstr(pattern), list.Out()), E_FAIL);
+  EXPECT_EQ(doc->selectNodes(Bstr(u"//text()[//text() $ne$ value()]"), list.Out()), S_OK);
+}
+
 // selectSingleNode: S_OK with the first node in document order, S_FALSE with none, a
 // failure for a query that cannot run. selectNodes answers an empty list for no match.
 TEST(XmlSelect, ThreeOutcomes) {

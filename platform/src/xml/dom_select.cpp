@@ -11,6 +11,8 @@ namespace kv::xml {
 
 namespace {
 
+constexpr unsigned long kSelectStepLimit = 5000000;
+
 void IgnoreError(void*, xmlErrorPtr) {}
 
 // kv-xsl:value(node-set?): the text property of the first node (of the context node
@@ -64,6 +66,9 @@ HRESULT SelectNodesFrom(NodeCore& context, BSTR query, std::vector<xmlNodePtr>* 
   if (!ctx) return E_OUTOFMEMORY;
   ctx->error = IgnoreError;
   ctx->node = context.node();
+  // Nested predicates that each search the whole document multiply: a short query can ask
+  // for more steps than any description needs by many orders. Past this it fails.
+  ctx->opLimit = kSelectStepLimit;
   if (doc) {
     for (const auto& [prefix, uri] : doc->SelectionNamespaces())
       xmlXPathRegisterNs(ctx.get(), reinterpret_cast<const xmlChar*>(prefix.c_str()),
