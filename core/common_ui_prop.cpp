@@ -2,6 +2,7 @@
 // epilogue; the second document call and the device calls are in their own files.
 #include "core/common_ui_prop.h"
 
+#include "config/process_key.h"
 #include "core/common_ui_prop_internal.h"
 #include "core/extension_events.h"
 #include "core/plugin_seams.h"
@@ -116,8 +117,8 @@ LONG HandleCommonUIProp(COemUIPlugin* pPlugin, DWORD dwMode, POEMCUIPPARAM pPara
   }
   utility->m_hResourceModule = pPlugin->m_hResourceModule;
   handler->m_Utility.m_hResourceModule = pPlugin->m_hResourceModule;
-  call.converting = pPlugin->Seams().IsProcessingVireo(utility) != FALSE;
-  call.convertingDevmode = pPlugin->Seams().IsProcessingConvertDevmode(utility) != FALSE;
+  call.converting = IsProcessingVireo(utility) != FALSE;
+  call.convertingDevmode = IsProcessingConvertDevmode(utility) != FALSE;
   SyncResourceDataFiles(utility, dwMode, pParam);
   CollectPrinterIdentity(pPlugin, pParam->hPrinter);
 

@@ -104,7 +104,7 @@ LONG PropertySheetCallback(COemUIPlugin* pPlugin, PPROPSHEETUI_INFO pInfo, LPARA
 LONG AddPropertyPages(COemUIPlugin* pPlugin, PPROPSHEETUI_INFO pInfo, POEMUIPSPARAM pParam, DWORD dwKind) {
   if (!pPlugin || !pInfo || !pParam) return -1;
   CFeatureUIHandler* handler = pPlugin->Handler();
-  const BOOL converting = pPlugin->Seams().IsProcessingVireo(pPlugin->Utility());
+  const BOOL converting = IsProcessingVireo(pPlugin->Utility());
   // Only the core driver's tree page, with its items and the Layout Options hidden.
   if (IsNativeUIHidden(pPlugin, pParam->pPrinterName, pParam->hPrinter)) return 1;
 
@@ -193,7 +193,7 @@ BOOL IsDriverKeyFlagSet(COemUIPlugin* pPlugin, LPCWSTR pszPrinterName, HANDLE hP
 }
 
 BOOL IsNativeUIHidden(COemUIPlugin* pPlugin, LPCWSTR pszPrinterName, HANDLE hPrinter) {
-  if (!pPlugin || pPlugin->Seams().IsProcessingVireo(pPlugin->Utility())) return FALSE;
+  if (!pPlugin || IsProcessingVireo(pPlugin->Utility())) return FALSE;
   return IsDriverKeyFlagSet(pPlugin, pszPrinterName, hPrinter, u"HideNativeUI");
 }
 

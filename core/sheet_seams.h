@@ -67,9 +67,6 @@ struct SheetSeams {
   void (*ExportSettingsOnApply)(COemUIPlugin* pPlugin, LPCWSTR pszPrefix) = StandIn<"ExportSettingsOnApply", Nothing>;
 
   // ---- Conversions, extension modules and the driver's key ------------------------------
-  // A print-ticket conversion, and a device-mode conversion, runs in this process.
-  BOOL (*IsProcessingVireo)(CDriverUtility* pUtility) = StandIn<"IsProcessingVireo", No>;
-  BOOL (*IsProcessingConvertDevmode)(CDriverUtility* pUtility) = StandIn<"IsProcessingConvertDevmode", No>;
   // The driver's registry key below the local machine (260 characters).
   BOOL (*GetDriverRegistryPath)(CDriverUtility* pUtility, HANDLE hPrinter, LPCWSTR pszDriverName, LPWSTR pszPath) =
       StandIn<"GetDriverRegistryPath", DriverKeyPathRule>;

@@ -14,7 +14,9 @@
 #include "platform/host/paths.h"
 #include "platform/host/registry.h"
 #include "platform/host/spooler.h"
+#include "platform/procinfo.h"
 #include "platform/registry.h"
+#include "platform/wformat.h"
 #include "platform/winspool.h"
 
 namespace kvtest {
@@ -67,6 +69,25 @@ struct FakeDeviceCaps {
     }
   }
 };
+
+// Marks this process as running a ticket conversion (and a device-mode conversion), as
+// the conversion exports do through the process's own registry area.
+inline void MarkTicketConversion(bool converting, bool devmode = false) {
+  WCHAR path[64];
+  StringCchPrintfW(path, 64, u"Software\\Kelvane\\KVProcID%u", GetCurrentProcessId());
+  if (!converting) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, path);
+    return;
+  }
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  static constexpr WCHAR kTrue[] = u"TRUE";
+  RegSetValueExW(key, u"ProcessingVireo", 0, REG_SZ, reinterpret_cast<const BYTE*>(kTrue), sizeof(kTrue));
+  if (devmode)
+    RegSetValueExW(key, u"ProcessingConvertDevmode", 0, REG_SZ, reinterpret_cast<const BYTE*>(kTrue), sizeof(kTrue));
+  RegCloseKey(key);
+}
 
 class PrinterTest : public ::testing::Test {
  protected:

@@ -121,7 +121,7 @@ TEST_F(CommonUIPropTest, NativeInterfaceShownForOtherValues) {
   }
   SetDriverValue(u"HideNativeUI", 1);
   EXPECT_TRUE(IsNativeUIHidden(plugin_, kPrinter, Open()));
-  seams_.IsProcessingVireo = [](CDriverUtility*) { return TRUE; };
+  kvtest::MarkTicketConversion(true);
   EXPECT_FALSE(IsNativeUIHidden(plugin_, kPrinter, Open()));  // never during a ticket conversion
 }
 

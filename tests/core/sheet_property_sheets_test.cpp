@@ -229,9 +229,7 @@ TEST_F(PropertySheetsTest, StartPage) {
     SetUpDocument({c.shortcuts, true, true, true, c.color, true, false});
     pdm_.dwSheetOpened = c.opened;
     pdm_.dwLastTabTitleId = c.lastTab;
-    static bool converting;
-    converting = c.converting;
-    seams_.IsProcessingVireo = [](CDriverUtility*) { return converting ? TRUE : FALSE; };
+    kvtest::MarkTicketConversion(c.converting);
     plugin_->Handler()->m_bExtensionTakeover = c.takeover ? 1 : 0;
     ASSERT_EQ(Init(), S_OK);
     ASSERT_EQ(sheet_.startPages.size(), 1u);
