@@ -38,10 +38,11 @@ struct SheetCommand {
   std::string printer;
   std::vector<Action> actions;
   bool dump = false;
+  std::string snapshots;  // the folder for a picture of each tab shown
 };
 
 SheetCommand ReadCommand(Context& ctx, const std::vector<std::string>& args) {
-  ParsedArgs parsed = ParseArgs(args, {"script"}, {"dump"});
+  ParsedArgs parsed = ParseArgs(args, {"script", "snapshots"}, {"dump"});
   SheetCommand c;
   std::vector<std::string> words = parsed.positional;
   if (!words.empty() && !IsActionVerb(words.front())) {
@@ -62,6 +63,12 @@ SheetCommand ReadCommand(Context& ctx, const std::vector<std::string>& args) {
   }
   c.actions = ParseActions(words);
   c.dump = parsed.Has("dump");
+  if (const std::string* dir = parsed.Find("snapshots")) {
+    std::error_code ec;
+    std::filesystem::create_directories(*dir, ec);
+    if (!std::filesystem::is_directory(*dir, ec)) throw UsageError("cannot make the folder " + *dir);
+    c.snapshots = *dir;
+  }
   ctx.UseState();
   if (c.printer.empty()) {
     EnsureSamplePrinter(ctx);
@@ -74,6 +81,7 @@ SheetCommand ReadCommand(Context& ctx, const std::vector<std::string>& args) {
 std::shared_ptr<ScriptRun> QueueScript(const SheetCommand& c) {
   auto run = std::make_shared<ScriptRun>();
   run->dump_at_close = c.dump;
+  run->snapshot_dir = c.snapshots;
   std::vector<Action> actions = c.actions;
   kv::host::QueueSheetScript([run, actions](HWND sheet) { RunActions(sheet, actions, *run, true); });
   return run;
@@ -82,6 +90,7 @@ std::shared_ptr<ScriptRun> QueueScript(const SheetCommand& c) {
 void Report(Context& ctx, const SheetCommand& c, const ScriptRun& run, nlohmann::ordered_json j) {
   if (c.dump && !run.final_sheet.is_null()) j["sheet"] = run.final_sheet;
   if (!run.snapshots.empty()) j["snapshots"] = run.snapshots;
+  if (!run.pictures.empty()) j["pictures"] = run.pictures;
   PrintJson(ctx, j);
   if (!run.error.empty()) throw CommandError(run.error);
 }
@@ -133,12 +142,13 @@ int RunProps(Context& ctx, const std::vector<std::string>& args) {
   return 0;
 }
 
-KV_HOST_COMMAND("prefs", "[NAME] [ACTION...] [--script FILE] [--dump]",
+KV_HOST_COMMAND("prefs", "[NAME] [ACTION...] [--script FILE] [--dump] [--snapshots DIR]",
                 "the printing preferences of a printer (the sample printer by default), driven by the actions "
-                "(tab, set, click, ok, cancel, apply, dump, answer-box, answer-dialog ... end, answer-sheet ... end); "
-                "--dump shows the sheet as it was closed and the device mode OK wrote",
+                "(tab, set, click, ok, cancel, apply, dump, snapshot FILE.png, answer-box, answer-dialog ... end, "
+                "answer-sheet ... end); --dump shows the sheet as it was closed and the device mode OK wrote; "
+                "--snapshots saves a picture of each tab shown in DIR",
                 RunPrefs);
-KV_HOST_COMMAND("props", "[NAME] [ACTION...] [--script FILE] [--dump]",
+KV_HOST_COMMAND("props", "[NAME] [ACTION...] [--script FILE] [--dump] [--snapshots DIR]",
                 "the properties of a printer (the sample printer by default), driven as prefs is; --dump shows "
                 "the sheet and the printer's features afterwards",
                 RunProps);

@@ -1,7 +1,9 @@
 #include "sheet_script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -19,8 +21,8 @@ namespace {
 // Each verb and the number of words it takes.
 const std::map<std::string, size_t>& Verbs() {
   static const std::map<std::string, size_t> verbs = {
-      {"tab", 1},    {"set", 2},  {"click", 1},         {"ok", 0},          {"cancel", 0},
-      {"apply", 0},  {"dump", 0}, {"answer-box", 1},    {"answer-dialog", 0}, {"answer-sheet", 0}};
+      {"tab", 1},   {"set", 2},      {"click", 1},      {"ok", 0},            {"cancel", 0},      {"apply", 0},
+      {"dump", 0},  {"snapshot", 1}, {"answer-box", 1}, {"answer-dialog", 0}, {"answer-sheet", 0}};
   return verbs;
 }
 
@@ -127,17 +129,46 @@ class Runner {
     if (top_sheet_ && run_.dump_at_close && IsSheet(window)) run_.final_sheet = SheetJson(window);
   }
 
+ public:
+  // A picture of the sheet or dialog; the reason when it cannot be written.
+  std::string Snapshot(HWND window, const std::string& file) {
+    if (!kv::host::SnapshotWindow(window, file)) return "cannot write the picture " + file;
+    run_.pictures.push_back(file);
+    return {};
+  }
+
+  // The top sheet's current tab into the snapshot folder, one file per tab.
+  void SnapshotTab(HWND window) {
+    if (!top_sheet_ || run_.snapshot_dir.empty() || !IsSheet(window)) return;
+    auto info = kv::host::DescribeSheet(window);
+    if (!info || info->ended || info->current < 0) return;
+    std::string title = Utf8(info->tabs[static_cast<size_t>(info->current)].title);
+    for (char& ch : title) {
+      if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '-';
+    }
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%02d-", info->current);
+    // A tab shown again replaces its picture.
+    const std::string file = run_.snapshot_dir + "/" + prefix + title + ".png";
+    if (!kv::host::SnapshotWindow(window, file)) return;
+    if (std::find(run_.pictures.begin(), run_.pictures.end(), file) == run_.pictures.end()) run_.pictures.push_back(file);
+  }
+
+ private:
+
   std::string Do(HWND window, const Action& a) {
     if (!IsWindow(window)) return "the window is gone";
     if (a.verb == "dump") {
       run_.snapshots.push_back(IsSheet(window) ? SheetJson(window) : DialogJson(window));
       return {};
     }
+    if (a.verb == "snapshot") return Snapshot(window, a.args[0]);
     if (a.verb == "tab") {
       if (!IsSheet(window)) return "not a sheet";
       const std::optional<int> position = Number(a.args[0]);
       const bool ok = AllDigits(a.args[0]) ? position && kv::host::SelectSheetTab(window, *position)
                                            : kv::host::SelectSheetTab(window, ToUtf16(a.args[0]));
+      if (ok) SnapshotTab(window);
       return ok ? std::string() : "no such tab, or the page would not let go";
     }
     if (a.verb == "ok" || a.verb == "cancel" || a.verb == "apply") return Button(window, a.verb);
@@ -307,6 +338,7 @@ bool IsActionVerb(const std::string& word) { return Verbs().count(word) != 0 || 
 
 void RunActions(HWND window, const std::vector<Action>& actions, ScriptRun& run, bool top_sheet) {
   Runner runner(run, top_sheet);
+  runner.SnapshotTab(window);
   const bool done = runner.Run(window, actions);
   // The picture of a sheet that the script leaves open, before it is dismissed.
   if (done && top_sheet && run.dump_at_close && run.final_sheet.is_null() && kv::host::IsPropertySheet(window) &&

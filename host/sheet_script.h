@@ -9,7 +9,8 @@
 //                         on / off for a check box
 //   click C               click a control (or press a tree item's button)
 //   ok, cancel, apply     the sheet's (or dialog's) buttons
-//   dump                  keep a picture of the sheet or dialog as it is now
+//   dump                  keep a description of the sheet or dialog as it is now
+//   snapshot FILE         save a picture of the sheet or dialog as it is now, as PNG
 //   answer-box B          the answer of the next message box (ok, cancel, yes, no, abort,
 //                         retry, ignore, or a number)
 //   answer-dialog ... end the actions for the next modal dialog
@@ -45,8 +46,10 @@ bool IsActionVerb(const std::string& word);
 struct ScriptRun {
   std::string error;                     // the first action that failed, and why
   nlohmann::ordered_json snapshots = nlohmann::ordered_json::array();  // of "dump"
-  bool dump_at_close = false;            // keep the sheet's picture when it is closed
-  nlohmann::ordered_json final_sheet;    // that picture
+  bool dump_at_close = false;            // keep the sheet's description when it is closed
+  nlohmann::ordered_json final_sheet;    // that description
+  std::string snapshot_dir;              // a picture of each tab the top sheet shows goes here
+  nlohmann::ordered_json pictures = nlohmann::ordered_json::array();  // the files written
 };
 
 // Carries out the actions on a property sheet or a modal dialog. Stops at the first

@@ -279,3 +279,59 @@ TEST(UiDrawTest, BitmapsAndIconsOfResourcesComeWithTheirPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+HTREEITEM AddTreeItem(HWND tree, HTREEITEM parent, const char16_t* text) {
+  TVINSERTSTRUCTW ins{};
+  ins.hParent = parent;
+  ins.hInsertAfter = TVI_LAST;
+  ins.item.mask = TVIF_TEXT | TVIF_STATE;
+  ins.item.pszText = const_cast<LPWSTR>(text);
+  ins.item.state = TVIS_EXPANDED;
+  ins.item.stateMask = TVIS_EXPANDED;
+  return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
+}
+
+INT_PTR CALLBACK GalleryProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+TEST_F(UiPaintTest, EveryControlDrawsItselfInTheClassicLook) {
+  HWND d = CreateDialogParamW(uitest::UiModule(), MAKEINTRESOURCEW(IDD_GALLERY), nullptr, GalleryProc, 0);
+  ASSERT_NE(d, nullptr);
+  CheckDlgButton(d, IDC_G_CHECK, BST_CHECKED);
+  CheckDlgButton(d, IDC_G_THREE, BST_INDETERMINATE);
+  CheckDlgButton(d, IDC_G_RADIO2, BST_CHECKED);
+  SetDlgItemTextW(d, IDC_G_EDIT, u"Selected text");
+  SetDlgItemTextW(d, IDC_G_READONLY, u"Read only");
+  HWND combo = GetDlgItem(d, IDC_G_COMBO);
+  for (const char16_t* t : {u"Letter", u"A4", u"Legal"}) SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+  SendMessageW(combo, CB_SETCURSEL, 1, 0);
+  HWND list = GetDlgItem(d, IDC_G_LIST);
+  for (const char16_t* t : {u"Plain", u"Bond", u"Glossy", u"Labels", u"Card", u"Film"})
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+  SendMessageW(list, LB_SETCURSEL, 2, 0);
+  HWND tree = GetDlgItem(d, IDC_G_TREE);
+  HTREEITEM paper = AddTreeItem(tree, TVI_ROOT, u"Paper");
+  AddTreeItem(tree, paper, u"Size");
+  HTREEITEM source = AddTreeItem(tree, paper, u"Source");
+  AddTreeItem(tree, TVI_ROOT, u"Finishing");
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(source));
+  SendDlgItemMessageW(d, IDC_G_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
+  SendDlgItemMessageW(d, IDC_G_SLIDER, TBM_SETPOS, TRUE, 3);
+  SendDlgItemMessageW(d, IDC_G_SPIN, UDM_SETRANGE32, 1, 99);
+  SendDlgItemMessageW(d, IDC_G_SPIN, UDM_SETPOS32, 0, 12);
+  SCROLLINFO si{sizeof si, SIF_ALL, 0, 100, 20, 40, 0};
+  SetScrollInfo(GetDlgItem(d, IDC_G_SCROLL), SB_CTL, &si, TRUE);
+  ShowWindow(d, SW_SHOW);
+  HWND edit = GetDlgItem(d, IDC_G_EDIT);
+  SetFocus(edit);
+  SendMessageW(edit, EM_SETSEL, 0, 8);
+  const std::string path = TempPng("gallery.png");
+  ASSERT_TRUE(kv::host::SnapshotWindow(d, path));
+  auto picture = kv::host::ReadPng(path);
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_TRUE(kv::test::MatchesGolden(*picture, "platform/golden/ui_gallery.png"));
+  DestroyWindow(d);
+}
+
+}  // namespace

@@ -59,6 +59,9 @@ bool SwitchTo(Sheet& s, int index);
 bool PressButton(Sheet& s, int button);
 INT_PTR ResultOf(const Sheet& s);
 
+// The sheet's tabs and the frame around its pages (sheet_paint.cpp).
+void PaintSheet(Sheet& s, HDC dc);
+
 // The modal sessions (sheet_sessions.cpp).
 kv::host::SheetScript FindSheetScript(HWND sheet, const std::u16string& caption);
 void RecordSheetSession(kv::host::SheetSession session);

@@ -22,6 +22,7 @@ struct TreePage {
   HWND hwnd = nullptr;
   int current = 0;        // the item the user last worked on
   std::u16string old_text;  // an edit's text before a change, for the callback
+  HWND tree = nullptr;      // the tree view that shows the items
 };
 
 struct Node {

@@ -6,11 +6,17 @@
 
 #include "ui/window_core.h"
 #include "compstui_internal.h"
+#include "platform/commctrl.h"
 #include "platform/host/propsheet.h"
 #include "platform/resources.h"
 #include "platform/wformat.h"
 
 namespace kv::cpsui {
+
+// The tree view's items: each visible option item under the last item of a lower level,
+// as "Name: value" (a heading without a type as its name alone), every branch open.
+void FillTree(TreePage& page);
+
 namespace {
 
 // An empty child page of the usual page size; the items are the page's own model.
@@ -18,6 +24,7 @@ struct alignas(4) TreeTemplate {
   DLGTEMPLATE head;
   WORD menu, cls, title;
 };
+constexpr int kTreeViewId = 1000;
 const TreeTemplate kTreeTemplate = {{WS_CHILD | DS_CONTROL | DS_3DLOOK, 0, 0, 0, 0, 252, 218}, 0, 0, 0};
 
 struct TreePages {
@@ -113,6 +120,7 @@ bool Change(HWND hwnd, int index, const std::function<bool(OPTITEM&)>& change, W
   if (!change(it)) return false;
   PropSheet_Changed(GetParent(hwnd), hwnd);
   if (it.Flags & OPTIF_CALLBACK) Callback(*page, reason, &it, old);
+  if (TreePage* still = Find(hwnd)) FillTree(*still);
   return true;
 }
 
@@ -143,6 +151,19 @@ INT_PTR CALLBACK TreePageProc(HWND hwnd, UINT msg, WPARAM, LPARAM lparam) {
       t.live[hwnd] = page;
     }
     Callback(*page, CPSUICB_REASON_OPTITEMS_CREATED, nullptr, 0);
+    // The items as a tree view over the page, inside the page's margin.
+    RECT area{7, 7, 7, 7};
+    MapDialogRect(hwnd, &area);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    area.right = client.right - area.right;
+    area.bottom = client.bottom - area.bottom;
+    page->tree = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, u"",
+                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | TVS_HASBUTTONS | TVS_HASLINES |
+                                     TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+                                 area.left, area.top, area.right - area.left, area.bottom - area.top, hwnd,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTreeViewId)), nullptr, nullptr);
+    FillTree(*page);
     return FALSE;
   }
   TreePage* page = Find(hwnd);
@@ -178,6 +199,38 @@ INT_PTR CALLBACK TreePageProc(HWND hwnd, UINT msg, WPARAM, LPARAM lparam) {
   }
   SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, answer);
   return TRUE;
+}
+
+void FillTree(TreePage& page) {
+  if (!page.tree || !IsWindow(page.tree)) return;
+  SendMessageW(page.tree, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(page.tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  std::vector<std::pair<BYTE, HTREEITEM>> parents;  // level, item
+  HTREEITEM selected = nullptr;
+  for (const kv::host::TreeItemInfo& info : kv::host::DescribeTreePage(page.hwnd)) {
+    if (info.hidden) continue;
+    while (!parents.empty() && parents.back().first >= info.level) parents.pop_back();
+    std::u16string text = info.name;
+    if (info.type || !info.value.empty()) {
+      std::u16string value = info.value;
+      if (!info.unit.empty()) value += u" " + info.unit;
+      if (!value.empty()) text += u": " + value;
+    }
+    TVINSERTSTRUCTW ins{};
+    ins.hParent = parents.empty() ? TVI_ROOT : parents.back().second;
+    ins.hInsertAfter = TVI_LAST;
+    ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+    ins.item.pszText = text.data();
+    ins.item.lParam = info.index;
+    ins.item.state = TVIS_EXPANDED;
+    ins.item.stateMask = TVIS_EXPANDED;
+    auto item = reinterpret_cast<HTREEITEM>(SendMessageW(page.tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
+    if (info.index == page.current) selected = item;
+    parents.emplace_back(info.level, item);
+  }
+  if (selected) SendMessageW(page.tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(selected));
+  SendMessageW(page.tree, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(page.tree, nullptr, TRUE);
 }
 
 }  // namespace kv::cpsui

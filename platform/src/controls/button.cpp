@@ -133,14 +133,139 @@ const char* KindOf(UINT type) {
   return "button";
 }
 
+// The text's rectangle and format as the button's alignment styles place it.
+UINT TextFormat(DWORD style, UINT type) {
+  UINT format = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
+  const DWORD h = style & BS_CENTER, v = style & BS_VCENTER;
+  const bool push = IsPushLike(type) || (style & BS_PUSHLIKE);
+  if (h == BS_LEFT) {
+    format |= DT_LEFT;
+  } else if (h == BS_RIGHT) {
+    format |= DT_RIGHT;
+  } else if (h == BS_CENTER || (push && h == 0)) {
+    format |= DT_CENTER;
+  }
+  if (v == BS_TOP) {
+    format |= DT_TOP;
+  } else if (v == BS_BOTTOM) {
+    format |= DT_BOTTOM;
+  } else if (!(style & BS_MULTILINE)) {
+    format |= DT_VCENTER;
+  }
+  return format;
+}
+
+// A bitmap or icon in the middle of the rectangle.
+void DrawImage(HDC dc, const ButtonState& s, DWORD style, const RECT& r, bool pushed) {
+  const int shift = pushed ? 1 : 0;
+  if ((style & BS_ICON) && s.icon) {
+    const int w = GetSystemMetrics(SM_CXICON), h = GetSystemMetrics(SM_CYICON);
+    DrawIconEx(dc, (r.left + r.right - w) / 2 + shift, (r.top + r.bottom - h) / 2 + shift, static_cast<HICON>(s.icon),
+               0, 0, 0, nullptr, DI_NORMAL);
+    return;
+  }
+  if ((style & BS_BITMAP) && s.bitmap) {
+    BITMAP bm{};
+    if (!GetObjectW(s.bitmap, sizeof bm, &bm)) return;
+    HDC src = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(src, s.bitmap);
+    BitBlt(dc, (r.left + r.right - bm.bmWidth) / 2 + shift, (r.top + r.bottom - bm.bmHeight) / 2 + shift,
+           bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY);
+    SelectObject(src, old);
+    DeleteDC(src);
+  }
+}
+
+void PaintPush(HWND hwnd, HDC dc, const ButtonState& s, DWORD style, UINT type) {
+  RECT r = ClientOf(hwnd);
+  const bool enabled = !(style & WS_DISABLED);
+  const bool pushed = s.pushed || ((style & BS_PUSHLIKE) && CheckStateOf(hwnd) == BST_CHECKED);
+  if (type == BS_DEFPUSHBUTTON || type == BS_DEFSPLITBUTTON || type == BS_DEFCOMMANDLINK) {
+    FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+    InflateRect(&r, -1, -1);
+  }
+  DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
+  RECT inside = r;
+  InflateRect(&inside, -3, -3);
+  if (pushed) OffsetRect(&inside, 1, 1);
+  if (style & (BS_ICON | BS_BITMAP)) {
+    DrawImage(dc, s, style, inside, pushed);
+  } else {
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    DrawControlText(dc, TextOf(hwnd), inside, TextFormat(style, type), enabled);
+  }
+  if (HasFocus(hwnd)) {
+    RECT focus = r;
+    InflateRect(&focus, -3, -3);
+    DrawFocusRect(dc, &focus);
+  }
+}
+
+void PaintCheck(HWND hwnd, HDC dc, HBRUSH brush, const ButtonState& s, DWORD style, UINT type) {
+  const RECT client = ClientOf(hwnd);
+  FillRect(dc, &client, brush);
+  const bool enabled = !(style & WS_DISABLED);
+  constexpr int kBox = 13;
+  const bool right = (style & BS_LEFTTEXT) != 0;
+  const int top = (client.bottom - kBox) / 2;
+  RECT box = right ? RECT{client.right - kBox, top, client.right, top + kBox} : RECT{0, top, kBox, top + kBox};
+  const UINT check = CheckStateOf(hwnd);
+  UINT state = IsRadio(type) ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK;
+  if (check == BST_CHECKED) state |= DFCS_CHECKED;
+  if (check == BST_INDETERMINATE) state |= DFCS_CHECKED | DFCS_BUTTON3STATE;
+  if (s.pushed) state |= DFCS_PUSHED;
+  if (!enabled) state |= DFCS_INACTIVE;
+  DrawFrameControl(dc, &box, DFC_BUTTON, state);
+  RECT text = right ? RECT{0, 0, client.right - kBox - 4, client.bottom} : RECT{kBox + 4, 0, client.right, client.bottom};
+  const std::u16string label = TextOf(hwnd);
+  UINT format = TextFormat(style, type);
+  DrawControlText(dc, label, text, format, enabled);
+  if (HasFocus(hwnd) && !label.empty()) {
+    // Around the text itself.
+    RECT measured = text;
+    DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &measured, (format & ~DT_VCENTER) | DT_CALCRECT);
+    const int height = measured.bottom - measured.top;
+    if (format & DT_VCENTER) OffsetRect(&measured, 0, (client.bottom - height) / 2 - measured.top);
+    InflateRect(&measured, 1, 1);
+    IntersectRect(&measured, &measured, &client);
+    DrawFocusRect(dc, &measured);
+  }
+}
+
+void PaintGroup(HWND hwnd, HDC dc, HBRUSH brush, DWORD style) {
+  const RECT client = ClientOf(hwnd);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  RECT frame{client.left, client.top + tm.tmHeight / 2, client.right, client.bottom};
+  DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+  const std::u16string label = TextOf(hwnd);
+  if (label.empty()) return;
+  // The text sits on the frame's top edge, on the background.
+  const int width = TextWidth(dc, label);
+  RECT text{8, 0, std::min<int>(8 + width + 4, client.right - 2), tm.tmHeight};
+  FillRect(dc, &text, brush);
+  InflateRect(&text, -2, 0);
+  DrawControlText(dc, label, text, DT_SINGLELINE | DT_LEFT | DT_TOP, !(style & WS_DISABLED));
+}
+
 void Paint(HWND hwnd, const ButtonState& s) {
-  const UINT type = TypeOf(StyleOf(hwnd));
+  const DWORD style = StyleOf(hwnd);
+  const UINT type = TypeOf(style);
   const UINT colour = IsPushLike(type) ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC;
-  PaintWithColours(hwnd, colour, [&](HDC dc, const PAINTSTRUCT&) {
-    if (type != BS_OWNERDRAW) return;
-    UINT state = OwnerDrawState(hwnd);
-    if (s.pushed) state |= ODS_SELECTED;
-    SendDrawItem(hwnd, ODT_BUTTON, 0, ODA_DRAWENTIRE, state, dc, ClientOf(hwnd), 0);
+  PaintWithColours(hwnd, colour, [&](HDC dc, const PAINTSTRUCT&, HBRUSH brush) {
+    if (type == BS_OWNERDRAW) {
+      UINT state = OwnerDrawState(hwnd);
+      if (s.pushed) state |= ODS_SELECTED;
+      SendDrawItem(hwnd, ODT_BUTTON, 0, ODA_DRAWENTIRE, state, dc, ClientOf(hwnd), 0);
+      return;
+    }
+    if (type == BS_GROUPBOX) {
+      PaintGroup(hwnd, dc, brush, style);
+    } else if (IsPushLike(type) || (style & BS_PUSHLIKE)) {
+      PaintPush(hwnd, dc, s, style, type);
+    } else {
+      PaintCheck(hwnd, dc, brush, s, style, type);
+    }
   });
 }
 

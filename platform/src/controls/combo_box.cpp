@@ -114,29 +114,68 @@ bool UserChoose(HWND hwnd, ComboState& s, const ChooseEntryRecord& choice) {
   return true;
 }
 
+// One entry of the list or the selection field: the owner draws it, or its text on the
+// list's colours (the highlight for a selected entry).
+void PaintEntry(HWND hwnd, HDC dc, const ComboState& s, DWORD style, int index, RECT r, UINT state) {
+  const bool valid = s.list.Valid(index);
+  if (IsOwnerDrawn(style)) {
+    SendDrawItem(hwnd, ODT_COMBOBOX, static_cast<UINT>(index), ODA_DRAWENTIRE, state, dc, r,
+                 valid ? s.list.items[index].data : 0);
+    return;
+  }
+  const bool selected = (state & ODS_SELECTED) != 0;
+  const bool enabled = !(state & ODS_DISABLED);
+  if (selected) {
+    FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+  }
+  if (valid) {
+    RECT text = r;
+    text.left += 2;
+    DrawControlText(dc, s.list.items[index].text, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, enabled || selected);
+  }
+  if (selected) SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  if (state & ODS_FOCUS) DrawFocusRect(dc, &r);
+}
+
 void Paint(HWND hwnd, const ComboState& s) {
   const DWORD style = StyleOf(hwnd);
-  PaintWithColours(hwnd, WM_CTLCOLORLISTBOX, [&](HDC dc, const PAINTSTRUCT&) {
-    if (!IsOwnerDrawn(style)) return;
+  const UINT type = TypeOf(style);
+  const bool enabled = !(style & WS_DISABLED);
+  PaintWithColours(hwnd, enabled ? WM_CTLCOLORLISTBOX : WM_CTLCOLORSTATIC, [&](HDC dc, const PAINTSTRUCT&,
+                                                                             HBRUSH brush) {
+    const RECT client = ClientOf(hwnd);
     const UINT base = OwnerDrawState(hwnd) & ODS_DISABLED;
     const RECT field = FieldRect(hwnd, s, style);
-    if (TypeOf(style) == CBS_DROPDOWNLIST) {
+    // The field's sunken frame, with the drop-down button inside it at the right.
+    RECT frame{0, 0, client.right, type == CBS_SIMPLE ? field.bottom + kComboFrame : client.bottom};
+    FillRect(dc, &frame, GetSysColorBrush(COLOR_3DFACE));
+    DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    FillRect(dc, &frame, brush);
+    if (type != CBS_SIMPLE) {
+      RECT button{client.right - kComboFrame - kButtonWidth + 1, 2, client.right - 2, frame.bottom};
+      DrawFrameControl(dc, &button, DFC_SCROLL,
+                       DFCS_SCROLLCOMBOBOX | (s.dropped ? DFCS_PUSHED | DFCS_FLAT : 0) | (enabled ? 0 : DFCS_INACTIVE));
+    }
+    if (type == CBS_DROPDOWNLIST) {
       UINT state = base | ODS_COMBOBOXEDIT;
       if (HasFocus(hwnd) && !s.dropped) state |= ODS_FOCUS | ODS_SELECTED;
-      const int current = s.list.current;
-      SendDrawItem(hwnd, ODT_COMBOBOX, static_cast<UINT>(current), ODA_DRAWENTIRE, state, dc, field,
-                   s.list.Valid(current) ? s.list.items[current].data : 0);
+      RECT entry = field;
+      entry.right = std::max(entry.left, entry.right - 1);
+      PaintEntry(hwnd, dc, s, style, s.list.current, entry, state);
     }
-    if (!s.dropped && TypeOf(style) != CBS_SIMPLE) return;
+    if (!s.dropped && type != CBS_SIMPLE) return;
     // The list below the field.
-    int y = field.bottom + kComboFrame;
-    const int bottom = TypeOf(style) == CBS_SIMPLE ? ClientOf(hwnd).bottom : field.bottom + s.dropped_height;
-    for (int i = s.list.top; i < s.list.Count() && y < bottom; ++i) {
+    RECT list{0, field.bottom + kComboFrame, client.right, type == CBS_SIMPLE ? client.bottom
+                                                                              : field.bottom + s.dropped_height};
+    FillRect(dc, &list, brush);
+    FrameRect(dc, &list, GetSysColorBrush(COLOR_WINDOWFRAME));
+    int y = list.top + 1;
+    for (int i = s.list.top; i < s.list.Count() && y < list.bottom; ++i) {
       const int h = static_cast<int>((style & CBS_OWNERDRAWVARIABLE) ? s.list.items[i].height : s.item_height);
       UINT state = base;
       if (i == s.list.current) state |= ODS_SELECTED;
-      SendDrawItem(hwnd, ODT_COMBOBOX, static_cast<UINT>(i), ODA_DRAWENTIRE, state, dc, RECT{0, y, field.right, y + h},
-                   s.list.items[i].data);
+      PaintEntry(hwnd, dc, s, style, i, RECT{1, y, list.right - 1, y + h}, state);
       y += h;
     }
   });

@@ -249,18 +249,34 @@ LRESULT CALLBACK ComboExProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
       return TRUE;
     }
     case WM_DRAWITEM: {
-      // The item's image, then its text (drawn once device contexts draw).
+      // The item's image, then its text, on the highlight when selected.
       const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
       const int index = static_cast<int>(dis->itemID);
-      if (s->images && index >= 0 && index < static_cast<int>(s->items.size())) {
+      const bool selected = (dis->itemState & ODS_SELECTED) != 0;
+      RECT r = dis->rcItem;
+      FillRect(dis->hDC, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+      int x = r.left + 2;
+      if (index >= 0 && index < static_cast<int>(s->items.size())) {
         const ExItem& item = s->items[index];
-        const int image = (dis->itemState & ODS_SELECTED) && item.selected_image >= 0 ? item.selected_image : item.image;
+        const int image = selected && item.selected_image >= 0 ? item.selected_image : item.image;
         const bool field = (dis->itemState & ODS_COMBOBOXEDIT) != 0;
         const int indent = field && (s->ex_style & CBES_EX_NOEDITIMAGEINDENT) ? 0 : 10 * item.indent;
-        if (image >= 0 && !(field && (s->ex_style & CBES_EX_NOEDITIMAGE))) {
-          ImageList_Draw(s->images, image, dis->hDC, dis->rcItem.left + indent, dis->rcItem.top, ILD_NORMAL);
+        x = r.left + indent + 2;
+        if (s->images && image >= 0 && !(field && (s->ex_style & CBES_EX_NOEDITIMAGE))) {
+          int cx = 0, cy = 0;
+          ImageList_GetIconSize(s->images, &cx, &cy);
+          ImageList_Draw(s->images, image, dis->hDC, x, r.top + (r.bottom - r.top - cy) / 2, ILD_TRANSPARENT);
+          x += cx + 3;
         }
+        const std::u16string text = ItemText(*s, index);
+        RECT t{x, r.top, r.right, r.bottom};
+        const COLORREF old = SetTextColor(dis->hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        SetBkMode(dis->hDC, TRANSPARENT);
+        DrawControlText(dis->hDC, text, t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
+                        !(dis->itemState & ODS_DISABLED) || selected);
+        SetTextColor(dis->hDC, old);
       }
+      if (dis->itemState & ODS_FOCUS) DrawFocusRect(dis->hDC, &r);
       return TRUE;
     }
     case WM_DELETEITEM:

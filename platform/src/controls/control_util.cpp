@@ -1,6 +1,8 @@
 // Window facts, notifications, painting and comparisons shared by the controls.
 #include <algorithm>
 
+#include "platform/wingdi.h"
+
 #include "controls_internal.h"
 #include "platform/wstr.h"
 
@@ -111,14 +113,97 @@ LRESULT Notify(HWND control, UINT code, NMHDR* header) {
   return ui::NotifyParent(control, header);
 }
 
-void PaintWithColours(HWND hwnd, UINT ctl_colour_msg, const std::function<void(HDC, const PAINTSTRUCT&)>& draw) {
+void PaintWithColours(HWND hwnd, UINT ctl_colour_msg, const PaintFunction& draw) {
   PAINTSTRUCT ps{};
   HDC dc = BeginPaint(hwnd, &ps);
-  if (HWND parent = ParentOf(hwnd)) {
-    ui::Send(parent, ctl_colour_msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd));
+  if (!dc) {
+    EndPaint(hwnd, &ps);
+    return;
   }
-  if (draw) draw(dc, ps);
+  HGDIOBJ old_font = SelectObject(dc, FontOf(hwnd));
+  HBRUSH brush = nullptr;
+  if (HWND parent = ParentOf(hwnd)) {
+    brush = reinterpret_cast<HBRUSH>(
+        ui::Send(parent, ctl_colour_msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+  }
+  if (!brush) brush = reinterpret_cast<HBRUSH>(DefWindowProcW(hwnd, ctl_colour_msg, reinterpret_cast<WPARAM>(dc),
+                                                               reinterpret_cast<LPARAM>(hwnd)));
+  SetBkMode(dc, TRANSPARENT);
+  if (draw) draw(dc, ps, brush);
+  SelectObject(dc, old_font);
   EndPaint(hwnd, &ps);
+}
+
+HFONT FontOf(HWND hwnd) {
+  HFONT font = nullptr;
+  {
+    Guard g(Lock());
+    if (Window* w = Find(hwnd)) font = w->font;
+  }
+  return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+int TextWidth(HDC dc, std::u16string_view text) {
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+  return size.cx;
+}
+
+void DrawControlText(HDC dc, std::u16string_view text, RECT r, UINT format, bool enabled) {
+  const COLORREF old = enabled ? 0 : SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, format);
+  if (!enabled) SetTextColor(dc, old);
+}
+
+void DrawScrollBar(HDC dc, const RECT& r, bool vertical, const SCROLLINFO& si, bool enabled) {
+  const int length = vertical ? r.bottom - r.top : r.right - r.left;
+  const int thickness = vertical ? r.right - r.left : r.bottom - r.top;
+  const int arrow = std::min(thickness, length / 2);
+  const UINT inactive = enabled ? 0 : DFCS_INACTIVE;
+  RECT first = vertical ? RECT{r.left, r.top, r.right, r.top + arrow} : RECT{r.left, r.top, r.left + arrow, r.bottom};
+  RECT last = vertical ? RECT{r.left, r.bottom - arrow, r.right, r.bottom}
+                       : RECT{r.right - arrow, r.top, r.right, r.bottom};
+  DrawFrameControl(dc, &first, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
+  DrawFrameControl(dc, &last, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
+  RECT track = vertical ? RECT{r.left, first.bottom, r.right, last.top} : RECT{first.right, r.top, last.left, r.bottom};
+  FillRect(dc, &track, GetSysColorBrush(COLOR_SCROLLBAR));
+  const int span = (vertical ? track.bottom - track.top : track.right - track.left);
+  const int range = si.nMax - si.nMin + 1;
+  if (!enabled || span <= 0 || range <= 0 || (si.nPage && static_cast<int>(si.nPage) >= range)) return;
+  // The thumb: as long as the page's share of the range (at least a square), at the
+  // position's share of what is left.
+  int thumb = si.nPage ? static_cast<int>(static_cast<long long>(span) * si.nPage / range) : thickness;
+  thumb = std::clamp(thumb, std::min(thickness, span), span);
+  const int positions = std::max(1, range - std::max(1, static_cast<int>(si.nPage)));
+  const int offset = static_cast<int>(static_cast<long long>(span - thumb) * (si.nPos - si.nMin) / positions);
+  RECT t = vertical ? RECT{r.left, track.top + offset, r.right, track.top + offset + thumb}
+                    : RECT{track.left + offset, r.top, track.left + offset + thumb, r.bottom};
+  DrawEdge(dc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+}
+
+void PaintNonClientScrollBars(HWND hwnd) {
+  DefWindowProcW(hwnd, WM_NCPAINT, 1, 0);
+  const DWORD style = StyleOf(hwnd);
+  if (!(style & (WS_VSCROLL | WS_HSCROLL))) return;
+  RECT window{};
+  GetWindowRect(hwnd, &window);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  const RECT client = ClientOf(hwnd);
+  // The client area and its scroll bars in window coordinates.
+  const int left = origin.x - window.left, top = origin.y - window.top;
+  const int sx = GetSystemMetrics(SM_CXVSCROLL), sy = GetSystemMetrics(SM_CYHSCROLL);
+  HDC dc = GetWindowDC(hwnd);
+  const bool enabled = !(style & WS_DISABLED);
+  for (int which : {SB_VERT, SB_HORZ}) {
+    if (!(style & (which == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) continue;
+    SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(hwnd, which, &si);
+    const RECT bar = which == SB_VERT ? RECT{left + client.right, top, left + client.right + sx, top + client.bottom}
+                                      : RECT{left, top + client.bottom, left + client.right, top + client.bottom + sy};
+    DrawScrollBar(dc, bar, which == SB_VERT, si, enabled);
+  }
+  ReleaseDC(hwnd, dc);
 }
 
 void SendDrawItem(HWND control, UINT type, UINT item, UINT action, UINT state, HDC dc, const RECT& rect,

@@ -10,6 +10,7 @@
 #include "ui/window_core.h"
 #include "platform/commctrl.h"
 #include "platform/host/ui_user.h"
+#include "platform/wingdi.h"
 
 namespace kv::controls {
 
@@ -40,9 +41,23 @@ LRESULT Command(HWND control, WORD code);
 // WM_NOTIFY with the header filled in.
 LRESULT Notify(HWND control, UINT code, NMHDR* header);
 
-// BeginPaint, WM_CTLCOLORxxx to the parent with the paint's device context, then
-// draw (when given), then EndPaint.
-void PaintWithColours(HWND hwnd, UINT ctl_colour_msg, const std::function<void(HDC, const PAINTSTRUCT&)>& draw = {});
+// BeginPaint, WM_CTLCOLORxxx to the parent with the paint's device context (its answer
+// is the brush of the background; the default colours' when it gives none), the
+// control's font selected and a transparent background mode, then draw (when given),
+// then EndPaint.
+using PaintFunction = std::function<void(HDC dc, const PAINTSTRUCT& ps, HBRUSH background)>;
+void PaintWithColours(HWND hwnd, UINT ctl_colour_msg, const PaintFunction& draw = {});
+// The control's font (WM_SETFONT's), else the default interface font.
+HFONT FontOf(HWND hwnd);
+// A control's text, in the context's text colour, or grey for a disabled control.
+void DrawControlText(HDC dc, std::u16string_view text, RECT r, UINT format, bool enabled);
+// The width of a text in the context's font.
+int TextWidth(HDC dc, std::u16string_view text);
+// A scroll bar in the classic look: arrows at both ends, the track and the thumb.
+void DrawScrollBar(HDC dc, const RECT& r, bool vertical, const SCROLLINFO& si, bool enabled);
+// The non-client scroll bars of a window with WS_VSCROLL or WS_HSCROLL (its frame first,
+// as DefWindowProcW draws it); the controls with scroll bars answer WM_NCPAINT with it.
+void PaintNonClientScrollBars(HWND hwnd);
 
 // Owner drawing through the parent.
 void SendDrawItem(HWND control, UINT type, UINT item, UINT action, UINT state, HDC dc, const RECT& rect,
@@ -87,10 +102,7 @@ struct FindEntry {
 // Answers the message's result, or 0 when the window is gone.
 LRESULT UserAct(HWND control, UserAction action, const void* record);
 
-// The size of a bitmap that image lists cut into images. Bitmaps the window manager
-// loaded are known; the graphics layer tells of its own through this seam.
-using BitmapSizeQuery = bool (*)(HBITMAP bitmap, int* width, int* height);
-void SetBitmapSizeQuery(BitmapSizeQuery query);
+// The size of a bitmap that image lists cut into images.
 bool BitmapSize(HBITMAP bitmap, int* width, int* height);
 
 // Registers every control's class, once (the window manager's installer, and

@@ -36,6 +36,43 @@ std::u16string Converted(std::u16string text, DWORD style) {
   return text;
 }
 
+// The text, its selection in the highlight colours while the edit has the focus (or
+// always with ES_NOHIDESEL).
+void Paint(HWND hwnd, HDC dc, HBRUSH brush, const EditState& s, DWORD style) {
+  const RECT client = ClientOf(hwnd);
+  FillRect(dc, &client, brush);
+  std::u16string text = TextOf(hwnd);
+  if (s.password) text.assign(text.size(), s.password);
+  const bool enabled = !(style & WS_DISABLED);
+  RECT r{client.left + 1 + s.left_margin, client.top + 1, client.right - 1 - s.right_margin, client.bottom};
+  if (IsMultiLine(style)) {
+    DrawControlText(dc, text, r, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS, enabled);
+    return;
+  }
+  const int width = TextWidth(dc, text);
+  int x = r.left;
+  if (style & ES_CENTER) {
+    x = r.left + (r.right - r.left - width) / 2;
+  } else if (style & ES_RIGHT) {
+    x = r.right - width;
+  }
+  RECT line{x, r.top, std::max<LONG>(r.right, x + width), r.bottom};
+  DrawControlText(dc, text, line, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP, enabled);
+  const size_t from = std::min(SelStart(s), text.size()), to = std::min(SelEnd(s), text.size());
+  if (from < to && (HasFocus(hwnd) || (style & ES_NOHIDESEL))) {
+    const int a = x + TextWidth(dc, std::u16string_view(text).substr(0, from));
+    const int b = x + TextWidth(dc, std::u16string_view(text).substr(0, to));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    RECT sel{a, r.top, b, r.top + tm.tmHeight};
+    FillRect(dc, &sel, GetSysColorBrush(COLOR_HIGHLIGHT));
+    const COLORREF old = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    const std::u16string part = text.substr(from, to - from);
+    DrawTextW(dc, part.c_str(), static_cast<int>(part.size()), &sel, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    SetTextColor(dc, old);
+  }
+}
+
 void Changed(HWND hwnd) {
   Command(hwnd, EN_UPDATE);
   Command(hwnd, EN_CHANGE);
@@ -172,7 +209,11 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      PaintWithColours(hwnd, (style & (ES_READONLY | WS_DISABLED)) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+      PaintWithColours(hwnd, (style & (ES_READONLY | WS_DISABLED)) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
+                       [&](HDC dc, const PAINTSTRUCT&, HBRUSH brush) { Paint(hwnd, dc, brush, *s, style); });
+      return 0;
+    case WM_NCPAINT:
+      PaintNonClientScrollBars(hwnd);
       return 0;
     case WM_ENABLE:
       InvalidateRect(hwnd, nullptr, TRUE);

@@ -1,4 +1,5 @@
-// Image lists: records of what is put in them until the graphics layer draws.
+// Image lists: the images put in them (columns of bitmaps, with masks or colour keys,
+// and icons), drawn with GDI.
 #include <map>
 #include <memory>
 #include <mutex>
@@ -28,7 +29,6 @@ struct Lists {
   std::map<HIMAGELIST, ImageList> lists;
   uintptr_t next = 0x494C0000;  // handles are never reused
   std::vector<host::ImageListDraw> draws;
-  BitmapSizeQuery size_query = nullptr;
 };
 
 Lists& L() {
@@ -59,7 +59,7 @@ int AddBitmap(HIMAGELIST himl, HBITMAP bitmap, HBITMAP mask, COLORREF mask_colou
     if (!list) return -1;
     cx = list->cx;
   }
-  const int columns = ColumnsOf(bitmap, cx);  // outside the lock: it may ask other layers
+  const int columns = ColumnsOf(bitmap, cx);  // outside the lock: it asks the graphics layer
   std::lock_guard lock(L().mutex);
   ImageList* list = Find(himl);
   if (!list || columns <= 0) return -1;
@@ -78,23 +78,11 @@ int AddBitmap(HIMAGELIST himl, HBITMAP bitmap, HBITMAP mask, COLORREF mask_colou
 
 }  // namespace
 
-void SetBitmapSizeQuery(BitmapSizeQuery query) {
-  std::lock_guard lock(L().mutex);
-  L().size_query = query;
-}
-
 bool BitmapSize(HBITMAP bitmap, int* width, int* height) {
-  if (!bitmap) return false;
-  BitmapSizeQuery query = nullptr;
-  {
-    std::lock_guard lock(L().mutex);
-    query = L().size_query;
-  }
-  if (query && query(bitmap, width, height)) return true;
-  auto info = host::DescribeUiObject(bitmap);
-  if (!info || info->kind != host::UiObjectInfo::Kind::kBitmap || info->width <= 0) return false;
-  *width = info->width;
-  *height = info->height < 0 ? -info->height : info->height;
+  BITMAP bm{};
+  if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0) return false;
+  *width = bm.bmWidth;
+  *height = bm.bmHeight;
   return true;
 }
 
@@ -221,14 +209,84 @@ COLORREF ImageList_GetBkColor(HIMAGELIST himl) {
   return list ? list->background : CLR_NONE;
 }
 
-BOOL ImageList_DrawEx(HIMAGELIST himl, int i, HDC dc, int x, int y, int, int, COLORREF, COLORREF, UINT style) {
-  std::lock_guard lock(L().mutex);
-  kv::controls::ImageList* list = kv::controls::Find(himl);
-  if (!list || i < 0 || i >= static_cast<int>(list->images.size())) return FALSE;
-  auto& draws = L().draws;
-  constexpr size_t kKeep = 10000;  // nobody may ever take them
-  if (draws.size() >= 2 * kKeep) draws.erase(draws.begin(), draws.begin() + kKeep);
-  draws.push_back(kv::host::ImageListDraw{himl, i, dc, x, y, style});
+namespace {
+
+// One image: its column of the bitmap, with the mask (a bitmap, or the colour key) when
+// the style does not ask for the image alone; ILD_SELECTED and ILD_FOCUS blend it with
+// the highlight colour.
+void DrawImage(const kv::host::ImageListImage& image, int cx, int cy, HDC dc, int x, int y, int dx, int dy,
+               COLORREF background, UINT style) {
+  const int w = dx > 0 ? dx : cx, h = dy > 0 ? dy : cy;
+  if (image.kind == kv::host::ImageListImage::Kind::kIcon) {
+    DrawIconEx(dc, x, y, image.icon, cx, cy, 0, nullptr, DI_NORMAL);
+    return;
+  }
+  if (!image.bitmap || GetObjectType(image.bitmap) != OBJ_BITMAP) return;
+  HDC src = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(src, image.bitmap);
+  const int sx = image.column * cx;
+  const bool masked = !(style & ILD_IMAGE) && (image.mask_color != CLR_NONE || image.mask);
+  if (background != CLR_NONE && background != CLR_DEFAULT && masked) {
+    HBRUSH b = CreateSolidBrush(background);
+    RECT r{x, y, x + w, y + h};
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+  }
+  if (!masked) {
+    BitBlt(dc, x, y, w, h, src, sx, 0, SRCCOPY);
+  } else if (image.mask_color != CLR_NONE) {
+    TransparentBlt(dc, x, y, w, h, src, sx, 0, w, h, image.mask_color);
+  } else {
+    HDC mask = CreateCompatibleDC(dc);
+    HGDIOBJ old_mask = SelectObject(mask, image.mask);
+    const COLORREF text = SetTextColor(dc, RGB(0, 0, 0));
+    const COLORREF bk = SetBkColor(dc, RGB(255, 255, 255));
+    BitBlt(dc, x, y, w, h, src, sx, 0, SRCINVERT);
+    BitBlt(dc, x, y, w, h, mask, sx, 0, SRCAND);
+    BitBlt(dc, x, y, w, h, src, sx, 0, SRCINVERT);
+    SetTextColor(dc, text);
+    SetBkColor(dc, bk);
+    SelectObject(mask, old_mask);
+    DeleteDC(mask);
+  }
+  if (style & (ILD_SELECTED | ILD_FOCUS)) {
+    // Half of the highlight over the image.
+    HDC tint = CreateCompatibleDC(dc);
+    HBITMAP one = CreateBitmap(1, 1, 1, 32, nullptr);
+    HGDIOBJ old_tint = SelectObject(tint, one);
+    SetPixelV(tint, 0, 0, GetSysColor(COLOR_HIGHLIGHT));
+    const BLENDFUNCTION bf{AC_SRC_OVER, 0, static_cast<BYTE>((style & ILD_BLEND25) ? 64 : 128), 0};
+    AlphaBlend(dc, x, y, w, h, tint, 0, 0, 1, 1, bf);
+    SelectObject(tint, old_tint);
+    DeleteObject(one);
+    DeleteDC(tint);
+  }
+  SelectObject(src, old);
+  DeleteDC(src);
+}
+
+}  // namespace
+
+BOOL ImageList_DrawEx(HIMAGELIST himl, int i, HDC dc, int x, int y, int dx, int dy, COLORREF background, COLORREF,
+                      UINT style) {
+  kv::host::ImageListImage image;
+  int cx = 0, cy = 0;
+  COLORREF list_background = CLR_NONE;
+  {
+    std::lock_guard lock(L().mutex);
+    kv::controls::ImageList* list = kv::controls::Find(himl);
+    if (!list || i < 0 || i >= static_cast<int>(list->images.size())) return FALSE;
+    auto& draws = L().draws;
+    constexpr size_t kKeep = 10000;  // nobody may ever take them
+    if (draws.size() >= 2 * kKeep) draws.erase(draws.begin(), draws.begin() + kKeep);
+    draws.push_back(kv::host::ImageListDraw{himl, i, dc, x, y, style});
+    image = list->images[static_cast<size_t>(i)];
+    cx = list->cx;
+    cy = list->cy;
+    list_background = list->background;
+  }
+  // Outside the lock: drawing reaches other layers.
+  DrawImage(image, cx, cy, dc, x, y, dx, dy, background == CLR_DEFAULT ? list_background : background, style);
   return TRUE;
 }
 

@@ -68,22 +68,41 @@ bool IsSelected(const ListBoxState& s, int index) {
 
 void Paint(HWND hwnd, const ListBoxState& s) {
   const DWORD style = StyleOf(hwnd);
-  PaintWithColours(hwnd, WM_CTLCOLORLISTBOX, [&](HDC dc, const PAINTSTRUCT&) {
-    if (!IsOwnerDrawn(style)) return;
+  PaintWithColours(hwnd, WM_CTLCOLORLISTBOX, [&](HDC dc, const PAINTSTRUCT&, HBRUSH brush) {
+    const RECT client = ClientOf(hwnd);
+    FillRect(dc, &client, brush);
     const UINT base = OwnerDrawState(hwnd) & ODS_DISABLED;
     const bool focus = HasFocus(hwnd);
+    const bool owner = IsOwnerDrawn(style);
     if (s.list.Count() == 0) {
-      if (focus) SendDrawItem(hwnd, ODT_LISTBOX, static_cast<UINT>(-1), ODA_FOCUS, base | ODS_FOCUS, dc, ItemRect(hwnd, s, 0, style), 0);
+      if (focus && owner) {
+        SendDrawItem(hwnd, ODT_LISTBOX, static_cast<UINT>(-1), ODA_FOCUS, base | ODS_FOCUS, dc,
+                     ItemRect(hwnd, s, 0, style), 0);
+      }
       return;
     }
-    const int height = ClientOf(hwnd).bottom;
+    const COLORREF text = GetTextColor(dc);
     for (int i = s.list.top; i < s.list.Count(); ++i) {
       const RECT r = ItemRect(hwnd, s, i, style);
-      if (r.top >= height) break;
+      if (r.top >= client.bottom) break;
       UINT state = base;
       if (IsSelected(s, i)) state |= ODS_SELECTED;
       if (focus && i == s.list.caret) state |= ODS_FOCUS;
-      SendDrawItem(hwnd, ODT_LISTBOX, static_cast<UINT>(i), ODA_DRAWENTIRE, state, dc, r, s.list.items[i].data);
+      if (owner) {
+        SendDrawItem(hwnd, ODT_LISTBOX, static_cast<UINT>(i), ODA_DRAWENTIRE, state, dc, r, s.list.items[i].data);
+        continue;
+      }
+      if (state & ODS_SELECTED) {
+        FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+      }
+      RECT t = r;
+      t.left += 2;
+      DrawControlText(dc, s.list.items[i].text, t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX |
+                          ((style & LBS_USETABSTOPS) ? DT_EXPANDTABS : 0),
+                      !(base & ODS_DISABLED) || (state & ODS_SELECTED));
+      SetTextColor(dc, text);
+      if (state & ODS_FOCUS) DrawFocusRect(dc, &r);
     }
   });
 }
@@ -208,6 +227,15 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ERASEBKGND:
       return 1;
+    case WM_NCPAINT: {
+      // The scroll bar shows the items: all of them its range, those that fit its page.
+      const UINT item = std::max<UINT>(1, s->list.Count() ? HeightOf(*s, 0, style) : kListItemHeight);
+      SCROLLINFO si{sizeof si, SIF_ALL, 0, std::max(0, s->list.Count() - 1),
+                    static_cast<UINT>(ClientOf(hwnd).bottom) / item, s->list.top, 0};
+      SetScrollInfo(hwnd, SB_VERT, &si, FALSE);
+      PaintNonClientScrollBars(hwnd);
+      return 0;
+    }
     case WM_PAINT:
       Paint(hwnd, *s);
       return 0;

@@ -142,7 +142,10 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      PaintWithColours(hwnd, WM_CTLCOLORSCROLLBAR);
+      PaintWithColours(hwnd, WM_CTLCOLORSCROLLBAR, [&](HDC dc, const PAINTSTRUCT&, HBRUSH) {
+        SCROLLINFO si{sizeof si, SIF_ALL, bar->min, bar->max, bar->page, bar->pos, bar->track};
+        DrawScrollBar(dc, ClientOf(hwnd), (StyleOf(hwnd) & SBS_VERT) != 0, si, IsWindowEnabled(hwnd) != FALSE);
+      });
       return 0;
     case WM_KEYDOWN: {
       int code = -1;

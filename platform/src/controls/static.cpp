@@ -32,9 +32,10 @@ void LoadTemplateImage(HWND hwnd, const CREATESTRUCTW& cs, StaticState& s) {
     height = GetSystemMetrics(SM_CYICON);
   } else {
     s.bitmap = LoadBitmapW(cs.hInstance, name);
-    if (auto info = host::DescribeUiObject(s.bitmap)) {
-      width = info->width;
-      height = info->height < 0 ? -info->height : info->height;
+    BITMAP bm{};
+    if (s.bitmap && GetObjectW(s.bitmap, sizeof bm, &bm)) {
+      width = bm.bmWidth;
+      height = bm.bmHeight;
     }
   }
   SetLastError(saved);
@@ -43,6 +44,81 @@ void LoadTemplateImage(HWND hwnd, const CREATESTRUCTW& cs, StaticState& s) {
   if (loaded && width > 0 && height > 0 && !(cs.style & (SS_REALSIZECONTROL | SS_CENTERIMAGE))) {
     SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+}
+
+UINT TextFormat(DWORD style) {
+  const UINT type = TypeOf(style);
+  UINT format = DT_EXPANDTABS;
+  if (type == SS_CENTER) format |= DT_CENTER;
+  if (type == SS_RIGHT) format |= DT_RIGHT;
+  format |= (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) ? DT_SINGLELINE : DT_WORDBREAK;
+  if (style & SS_CENTERIMAGE) format = (format & ~static_cast<UINT>(DT_WORDBREAK)) | DT_SINGLELINE | DT_VCENTER;
+  if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+  switch (style & SS_ELLIPSISMASK) {
+    case SS_ENDELLIPSIS: format |= DT_END_ELLIPSIS | DT_SINGLELINE; break;
+    case SS_PATHELLIPSIS: format |= DT_PATH_ELLIPSIS | DT_SINGLELINE; break;
+    case SS_WORDELLIPSIS: format |= DT_WORD_ELLIPSIS | DT_SINGLELINE; break;
+    default: break;
+  }
+  return format;
+}
+
+void Paint(HWND hwnd, HDC dc, HBRUSH brush, const StaticState& s, DWORD style) {
+  const UINT type = TypeOf(style);
+  RECT client = ClientOf(hwnd);
+  const bool enabled = !(style & WS_DISABLED);
+  switch (type) {
+    case SS_OWNERDRAW:
+      SendDrawItem(hwnd, ODT_STATIC, 0, ODA_DRAWENTIRE, enabled ? 0 : ODS_DISABLED, dc, client, 0);
+      return;
+    case SS_BLACKRECT:
+    case SS_GRAYRECT:
+    case SS_WHITERECT: {
+      const int colour = type == SS_BLACKRECT ? COLOR_WINDOWFRAME : type == SS_GRAYRECT ? COLOR_BACKGROUND : COLOR_WINDOW;
+      FillRect(dc, &client, GetSysColorBrush(colour));
+      return;
+    }
+    case SS_BLACKFRAME:
+    case SS_GRAYFRAME:
+    case SS_WHITEFRAME: {
+      const int colour = type == SS_BLACKFRAME ? COLOR_WINDOWFRAME : type == SS_GRAYFRAME ? COLOR_BACKGROUND : COLOR_WINDOW;
+      FrameRect(dc, &client, GetSysColorBrush(colour));
+      return;
+    }
+    case SS_ETCHEDHORZ:
+      DrawEdge(dc, &client, EDGE_ETCHED, BF_TOP);
+      return;
+    case SS_ETCHEDVERT:
+      DrawEdge(dc, &client, EDGE_ETCHED, BF_LEFT);
+      return;
+    case SS_ETCHEDFRAME:
+      DrawEdge(dc, &client, EDGE_ETCHED, BF_RECT);
+      return;
+    default:
+      break;
+  }
+  FillRect(dc, &client, brush);
+  if (type == SS_ICON) {
+    if (s.icon) {
+      const bool fit = (style & SS_REALSIZECONTROL) != 0;
+      DrawIconEx(dc, 0, 0, static_cast<HICON>(s.icon), fit ? client.right : 0, fit ? client.bottom : 0, 0, nullptr,
+                 DI_NORMAL | DI_DEFAULTSIZE);
+    }
+  } else if (type == SS_BITMAP) {
+    BITMAP bm{};
+    if (s.bitmap && GetObjectW(s.bitmap, sizeof bm, &bm)) {
+      HDC src = CreateCompatibleDC(dc);
+      HGDIOBJ old = SelectObject(src, s.bitmap);
+      const int x = (style & SS_CENTERIMAGE) ? (client.right - bm.bmWidth) / 2 : 0;
+      const int y = (style & SS_CENTERIMAGE) ? (client.bottom - bm.bmHeight) / 2 : 0;
+      BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY);
+      SelectObject(src, old);
+      DeleteDC(src);
+    }
+  } else {
+    DrawControlText(dc, TextOf(hwnd), client, TextFormat(style), enabled);
+  }
+  if (style & SS_SUNKEN) DrawEdge(dc, &client, BDR_SUNKENOUTER, BF_RECT);
 }
 
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -76,12 +152,8 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      PaintWithColours(hwnd, WM_CTLCOLORSTATIC, [&](HDC dc, const PAINTSTRUCT&) {
-        if (TypeOf(style) == SS_OWNERDRAW) {
-          SendDrawItem(hwnd, ODT_STATIC, 0, ODA_DRAWENTIRE, style & WS_DISABLED ? ODS_DISABLED : 0, dc,
-                       ClientOf(hwnd), 0);
-        }
-      });
+      PaintWithColours(hwnd, WM_CTLCOLORSTATIC,
+                       [&](HDC dc, const PAINTSTRUCT&, HBRUSH brush) { Paint(hwnd, dc, brush, *s, style); });
       return 0;
     case WM_SETTEXT:
       DefWindowProcW(hwnd, msg, wparam, lparam);

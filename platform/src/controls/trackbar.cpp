@@ -84,6 +84,47 @@ RECT Thumb(HWND hwnd, const TrackbarState& s) {
   return RECT{at - kThumbWidth / 2, c.top, at + kThumbWidth / 2, c.bottom};
 }
 
+// The channel, the tics beside it and the thumb, in the classic look.
+void Paint(HWND hwnd, HDC dc, HBRUSH brush, TrackbarState s) {
+  const RECT client = ClientOf(hwnd);
+  FillRect(dc, &client, brush);
+  const DWORD style = StyleOf(hwnd);
+  const bool vertical = Vertical(hwnd);
+  RECT channel = Channel(hwnd);
+  DrawEdge(dc, &channel, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  FillRect(dc, &channel, GetSysColorBrush(COLOR_WINDOW));
+  if (!(style & TBS_NOTICKS)) {
+    CollectTics(hwnd, s);
+    std::vector<int> at{PixelOf(hwnd, s, s.min), PixelOf(hwnd, s, s.max)};
+    for (DWORD t : s.all_tics) at.push_back(PixelOf(hwnd, s, static_cast<LONG>(t)));
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
+    HGDIOBJ old = SelectObject(dc, pen);
+    for (int p : at) {
+      if (vertical) {
+        MoveToEx(dc, client.right - 4, p, nullptr);
+        LineTo(dc, client.right - 1, p);
+      } else {
+        MoveToEx(dc, p, client.bottom - 4, nullptr);
+        LineTo(dc, p, client.bottom - 1);
+      }
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+  }
+  if (!(style & TBS_NOTHUMB)) {
+    RECT thumb = Thumb(hwnd, s);
+    if (vertical) {
+      thumb.left += 2;
+      thumb.right -= 6;
+    } else {
+      thumb.top += 2;
+      thumb.bottom -= 6;
+    }
+    DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+  }
+  if (HasFocus(hwnd)) DrawFocusRect(dc, &client);
+}
+
 void Scrolled(HWND hwnd, int code, int pos) {
   HWND parent = ParentOf(hwnd);
   if (!parent) return;
@@ -190,7 +231,7 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      PaintWithColours(hwnd, WM_CTLCOLORSTATIC);
+      PaintWithColours(hwnd, WM_CTLCOLORSTATIC, [&](HDC dc, const PAINTSTRUCT&, HBRUSH brush) { Paint(hwnd, dc, brush, *s); });
       return 0;
     case WM_ENABLE:
       Redraw(hwnd, true);

@@ -157,6 +157,101 @@ class Tree {
 
   void Redraw() { InvalidateRect(hwnd_, nullptr, TRUE); }
 
+  // The rows from the first visible one: lines, buttons, check boxes, images and texts.
+  void Paint(HDC dc) {
+    const DWORD style = StyleOf(hwnd_);
+    const RECT client = ClientOf(hwnd_);
+    const COLORREF back = s_.background != static_cast<COLORREF>(-1) ? s_.background : GetSysColor(COLOR_WINDOW);
+    HBRUSH brush = CreateSolidBrush(back);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    const COLORREF ink = s_.text_colour != static_cast<COLORREF>(-1) ? s_.text_colour : GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF line = s_.line_colour != CLR_DEFAULT ? s_.line_colour : GetSysColor(COLOR_GRAYTEXT);
+    const bool at_root = (style & TVS_LINESATROOT) != 0;
+    const bool focused = HasFocus(hwnd_);
+    const bool enabled = !(style & WS_DISABLED);
+    int image_cx = 0, image_cy = 0;
+    if (s_.normal_images) ImageList_GetIconSize(s_.normal_images, &image_cx, &image_cy);
+    const auto rows = VisibleRows();
+    const int first = std::max(RowOf(rows, s_.first_visible), 0);
+    const int h = std::max(s_.item_height, 1);
+    auto dots = [&](int x0, int y0, int x1, int y1) {
+      // Every other pixel, as the tree's lines are drawn.
+      for (int x = x0, y = y0;; x += (x1 > x0), y += (y1 > y0)) {
+        if (((x + y) & 1) == 0) SetPixelV(dc, x, y, line);
+        if (x >= x1 && y >= y1) break;
+      }
+    };
+    for (int row = first; row < static_cast<int>(rows.size()); ++row) {
+      const int top = (row - first) * h;
+      if (top >= client.bottom) break;
+      TreeItem& item = *Get(rows[static_cast<size_t>(row)]);
+      const int depth = Depth(item);
+      const int column = depth + (at_root ? 1 : 0);
+      const int left = s_.indent * column;
+      const int cy = top + h / 2;
+      if (column > 0) {
+        const int cx = left - s_.indent / 2;
+        if (style & TVS_HASLINES) {
+          dots(cx, cy, left - 1, cy);
+          const bool above = PreviousSibling(item.handle) || item.parent;
+          if (above) dots(cx, top, cx, cy);
+          if (NextSibling(item.handle)) dots(cx, cy, cx, top + h - 1);
+          // The lines of the ancestors that have siblings further down.
+          int level = column - 1;
+          for (const TreeItem* a = Get(item.parent); a && level > 0; a = Get(a->parent), --level) {
+            if (NextSibling(a->handle)) dots(s_.indent * level - s_.indent / 2, top, s_.indent * level - s_.indent / 2,
+                                             top + h - 1);
+          }
+        }
+        if ((style & TVS_HASBUTTONS) && HasChildren(item)) {
+          RECT box{cx - 4, cy - 4, cx + 5, cy + 5};
+          FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
+          FrameRect(dc, &box, GetSysColorBrush(COLOR_3DSHADOW));
+          HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
+          HGDIOBJ old = SelectObject(dc, pen);
+          MoveToEx(dc, cx - 2, cy, nullptr);
+          LineTo(dc, cx + 3, cy);
+          if (!Expanded(item)) {
+            MoveToEx(dc, cx, cy - 2, nullptr);
+            LineTo(dc, cx, cy + 3);
+          }
+          SelectObject(dc, old);
+          DeleteObject(pen);
+        }
+      }
+      int x = left;
+      if (style & TVS_CHECKBOXES) {
+        const UINT image = (item.state & TVIS_STATEIMAGEMASK) >> 12;
+        RECT box{x + 1, cy - 6, x + 14, cy + 7};
+        DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | (image == 2 ? DFCS_CHECKED : 0));
+        x += 16;
+      }
+      const bool selected = item.handle == s_.selected || item.handle == s_.drop;
+      if (s_.normal_images && image_cx > 0) {
+        const int index = selected ? item.selected_image : item.image;
+        if (index >= 0) ImageList_Draw(s_.normal_images, index, dc, x, cy - image_cy / 2, ILD_TRANSPARENT);
+        x += image_cx + 3;
+      }
+      const std::u16string text = TextOf(item);
+      RECT label{x, top, x + TextWidth(dc, text) + 4, top + h};
+      const bool highlight = selected && (focused || item.handle == s_.drop);
+      if (highlight) {
+        FillRect(dc, &label, GetSysColorBrush(COLOR_HIGHLIGHT));
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+      } else if (selected && (style & TVS_SHOWSELALWAYS)) {
+        FillRect(dc, &label, GetSysColorBrush(COLOR_3DFACE));
+        SetTextColor(dc, ink);
+      } else {
+        SetTextColor(dc, ink);
+      }
+      RECT t = label;
+      t.left += 2;
+      DrawControlText(dc, text, t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, enabled || highlight);
+      if (selected && focused) DrawFocusRect(dc, &label);
+    }
+  }
+
   void Describe(TVITEMW& out, const TreeItem* item) const {
     out.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
     out.hItem = item ? item->handle : nullptr;
@@ -640,6 +735,29 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
   }
 
   switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      if (dc) {
+        HGDIOBJ old = SelectObject(dc, FontOf(hwnd));
+        SetBkMode(dc, TRANSPARENT);
+        tree.Paint(dc);
+        SelectObject(dc, old);
+      }
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_NCPAINT: {
+      // The scroll bar shows the rows: all of them its range, those that fit its page.
+      const auto rows = tree.VisibleRows();
+      SCROLLINFO si{sizeof si, SIF_ALL, 0, std::max(0, static_cast<int>(rows.size()) - 1),
+                    static_cast<UINT>(tree.VisibleCount()), std::max(tree.RowOf(rows, s->first_visible), 0), 0};
+      SetScrollInfo(hwnd, SB_VERT, &si, FALSE);
+      PaintNonClientScrollBars(hwnd);
+      return 0;
+    }
     case WM_DESTROY:
       s->destroying = true;
       s->selected = nullptr;

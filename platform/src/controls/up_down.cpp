@@ -181,7 +181,17 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     case WM_PAINT:
-      PaintWithColours(hwnd, WM_CTLCOLORSTATIC);
+      PaintWithColours(hwnd, WM_CTLCOLORSTATIC, [&](HDC dc, const PAINTSTRUCT&, HBRUSH) {
+        // Two arrow buttons: up above down (left beside right for UDS_HORZ).
+        const RECT c = ClientOf(hwnd);
+        const bool horizontal = (StyleOf(hwnd) & UDS_HORZ) != 0;
+        const UINT inactive = IsWindowEnabled(hwnd) ? 0 : DFCS_INACTIVE;
+        RECT first = horizontal ? RECT{c.left, c.top, c.right / 2, c.bottom} : RECT{c.left, c.top, c.right, c.bottom / 2};
+        RECT second = horizontal ? RECT{c.right / 2, c.top, c.right, c.bottom}
+                                 : RECT{c.left, c.bottom / 2, c.right, c.bottom};
+        DrawFrameControl(dc, &first, DFC_SCROLL, (horizontal ? DFCS_SCROLLLEFT : DFCS_SCROLLUP) | inactive);
+        DrawFrameControl(dc, &second, DFC_SCROLL, (horizontal ? DFCS_SCROLLRIGHT : DFCS_SCROLLDOWN) | inactive);
+      });
       return 0;
     case WM_ERASEBKGND:
       return 1;

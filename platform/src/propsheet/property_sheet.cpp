@@ -125,8 +125,11 @@ bool CreatePage(Sheet& s, int i) {
                                  WS_DISABLED | DS_SYSMODAL);
   t.style |= WS_CHILD | DS_CONTROL | DS_3DLOOK;
   t.ex_style |= WS_EX_CONTROLPARENT;
+  // Every page fills the page area (the largest page's size).
   t.x = static_cast<short>(s.page_area.left);
   t.y = static_cast<short>(s.page_area.top);
+  t.cx = static_cast<short>(s.page_area.right - s.page_area.left);
+  t.cy = static_cast<short>(s.page_area.bottom - s.page_area.top);
   ULONG_PTR cookie = 0;
   const bool fusion = (psp->dwFlags & PSP_USEFUSIONCONTEXT) && psp->hActCtx && psp->hActCtx != INVALID_HANDLE_VALUE &&
                       ActivateActCtx(psp->hActCtx, &cookie);
@@ -156,6 +159,8 @@ bool Activate(Sheet& s, int index) {
       ShowWindow(s.pages[static_cast<size_t>(old)].hwnd, SW_HIDE);
     s.current = i;
     ShowWindow(page, SW_SHOW);
+    // The tabs show the new page as the current one.
+    InvalidateRect(s.hwnd, nullptr, TRUE);
     return true;
   }
   return false;
@@ -337,6 +342,13 @@ INT_PTR CALLBACK SheetProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     return TRUE;
   }
   switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      if (dc) PaintSheet(*s, dc);
+      EndPaint(hwnd, &ps);
+      return TRUE;
+    }
     case WM_COMMAND:
       switch (LOWORD(wparam)) {
         case IDOK:
