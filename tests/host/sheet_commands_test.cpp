@@ -181,6 +181,36 @@ TEST_F(SheetCommandsTest, AScriptFileDrivesTheSheetAndCancelKeepsTheSettings) {
   EXPECT_EQ(600, dm["devmode"]["public"]["dmPrintQuality"]);
 }
 
+TEST_F(SheetCommandsTest, SnapshotsArePicturesOfTheSheetAndOfEachTabShown) {
+  const std::filesystem::path dir = kvhost_.state().string() + ".pictures";
+  const std::string sheet = (dir / "sheet.png").string();
+  json j = Json({"prefs", "tab", "Advanced", "snapshot", sheet, "tab", "Advanced", "tab", "1", "cancel",
+                 "--snapshots", dir.string()});
+  ASSERT_FALSE(j.is_discarded());
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) files.insert(entry.path().filename().string());
+  // Each tab once, whatever tab the sheet opened on, and the picture asked for.
+  EXPECT_TRUE(files.count("sheet.png"));
+  EXPECT_TRUE(files.count("00-Advanced.png"));
+  EXPECT_TRUE(files.count("01-Printing-Shortcuts.png"));
+  EXPECT_EQ(j["pictures"].size(), files.size());
+  // A PNG of the whole sheet, frame and caption included.
+  std::ifstream png(sheet, std::ios::binary);
+  char head[24] = {};
+  png.read(head, sizeof head);
+  EXPECT_EQ(std::string(head + 1, 3), "PNG");
+  const auto be32 = [&](int at) {
+    return (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16) |
+           (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]);
+  };
+  EXPECT_GT(be32(16), 400);  // width
+  EXPECT_GT(be32(20), 300);  // height
+
+  KvhostRun bad = Run({"prefs", "snapshot", "/nowhere/at/all/x.png"});
+  EXPECT_EQ(1, bad.exit_code);
+  EXPECT_NE(std::string::npos, bad.err.find("cannot write the picture")) << bad.err;
+}
+
 TEST_F(SheetCommandsTest, WrongActionsAreUsageErrorsAndAFailingOneEndsTheCommand) {
   struct Case {
     std::vector<std::string> args;
@@ -189,6 +219,7 @@ TEST_F(SheetCommandsTest, WrongActionsAreUsageErrorsAndAFailingOneEndsTheCommand
   };
   const Case cases[] = {
       {{"prefs", "tab"}, 2, "'tab' needs 1 word"},
+      {{"prefs", "snapshot"}, 2, "'snapshot' needs 1 word"},
       {{"prefs", "answer-dialog", "ok"}, 2, "without its 'end'"},
       {{"prefs", "tab", "Advanced", "set", "Print Quality", "9600 dpi", "ok"}, 1, "set Print Quality: '9600 dpi' cannot be set there"},
       {{"prefs", "tab", "Nowhere"}, 1, "tab Nowhere: no such tab"},
