@@ -96,6 +96,22 @@ class CUIUtility : public CDriverUtility {
   // "Printed on: 8.5 × 11 inches" for the paper the job is printed on.
   void SetPrintedOnLabel(const PrivateDevMode* pWorking, const PaperTable* pTable, HWND hLabel);
 
+  // ---- Bitmaps and lists ----------------------------------------------------------------------
+  // Bitmap A of the module over control iControlId's area of the dialog's context,
+  // through mask bitmap B (A XOR, B AND, A XOR on a copy of what is there); nothing
+  // is drawn unless every object could be made.
+  BOOL BlitMaskedBitmaps(HWND hDlg, HDC hdc, UINT uBitmapId, UINT uMaskId, int iControlId, HMODULE hModule);
+  // The bitmap stretched over the control's client area, left and right exchanged with
+  // bMirror (right-to-left layouts); from hModule, or the plug-in's own module when null.
+  BOOL PaintItemBitmap(HWND hDlg, LPVOID pReserved, BOOL bMirror, UINT uBitmapId, int iControlId,
+                       HMODULE hModule = nullptr);
+  // The bitmap into the control, 2 pixels in from its corner, with BlitTransparent.
+  BOOL DrawItemBitmapTransparent(HWND hDlg, HMODULE hModule, LPVOID pReserved, UINT uBitmapId, int iControlId);
+  // The bitmap at the context's origin, with the colour of its pixel (0, 0) left out.
+  BOOL BlitTransparent(HDC hdc, HBITMAP hBitmap);
+  // The drop-down list as wide as the widest entry, a scroll bar and two edges.
+  BOOL FitComboDropWidth(HWND hCombo);
+
   // ---- Layout and files -------------------------------------------------------------------
   BOOL GetChildRectInDialog(HWND hDlg, HWND hChild, LPRECT pRect, LPLONG plWidth, LPLONG plHeight);
   BOOL MoveChildWindow(HWND hWnd, POINT position, LONG lWidth, LONG lHeight);
