@@ -1,6 +1,7 @@
 #include "printcore/gpd_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <charconv>
@@ -190,8 +191,17 @@ struct RawOption {
   Where where;
 };
 
+// Keywords compare without regard to ASCII case; a folded keyword is its key in an index.
+std::string FoldKey(std::string_view keyword) {
+  std::string k(keyword);
+  for (char& c : k)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return k;
+}
+
 struct RawFeature {
   Feature feature;
+  std::set<std::string> optionKeys;  // folded, to find a second definition at once
   bool hasName = false;
   std::string defaultOption;
   Where defaultWhere;
@@ -235,6 +245,7 @@ class Reader {
   size_t pos_ = 0;
   std::vector<std::string> stack_;  // the files being read, outermost first
   UINT codePage_ = kDefaultCodePage;
+  std::set<std::string> featureKeys_;  // folded, to find a second definition at once
 
   static std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -495,8 +506,7 @@ class Reader {
 
   // ---- features and options ----
   void ReadFeature(const Token& featureKw, const std::string& keyword) {
-    for (const RawFeature& f : out_.features)
-      if (KeywordEquals(f.feature.keyword, keyword)) Fail(featureKw.line, "feature '" + keyword + "' defined twice");
+    if (!featureKeys_.insert(FoldKey(keyword)).second) Fail(featureKw.line, "feature '" + keyword + "' defined twice");
     RawFeature rf;
     rf.feature.keyword = keyword;
     rf.where = Here(featureKw.line);
@@ -556,9 +566,8 @@ class Reader {
   }
 
   void ReadOption(RawFeature& rf, const Token& optionKw, const std::string& keyword) {
-    for (const RawOption& o : rf.options)
-      if (KeywordEquals(o.option.keyword, keyword))
-        Fail(optionKw.line, "option '" + keyword + "' of feature '" + rf.feature.keyword + "' defined twice");
+    if (!rf.optionKeys.insert(FoldKey(keyword)).second)
+      Fail(optionKw.line, "option '" + keyword + "' of feature '" + rf.feature.keyword + "' defined twice");
     RawOption ro;
     ro.option.keyword = keyword;
     ro.where = Here(optionKw.line);
@@ -702,6 +711,7 @@ class Resolver {
     if (raw_.features.empty())
       throw GpdError(desc_.gpdFileName.empty() ? "description" : desc_.gpdFileName, 1, "no features");
     for (RawFeature& rf : raw_.features) BuildFeature(rf);
+    IndexKeywords();
     for (size_t fi = 0; fi < raw_.features.size(); ++fi) SynthesizeInstallables(static_cast<int>(fi));
     for (size_t fi = 0; fi < raw_.features.size(); ++fi) {
       RawFeature& rf = raw_.features[fi];
@@ -717,6 +727,9 @@ class Resolver {
  private:
   RawDescription& raw_;
   PrinterDescription& desc_;
+  std::map<std::string, int> featureIndex_;
+  std::vector<std::map<std::string, int>> optionIndex_;
+  std::set<std::array<int, 4>> pairs_;  // the constraints already there
 
   static void Fail(const Where& w, const std::string& msg) { throw GpdError(w.file, w.line, msg); }
 
@@ -782,10 +795,32 @@ class Resolver {
     }
   }
 
+  // The description's features and options by folded keyword, so that resolving the
+  // references does not walk every feature and option for each one.
+  void IndexKeywords() {
+    for (size_t fi = 0; fi < desc_.features.size(); ++fi) {
+      featureIndex_.emplace(FoldKey(desc_.features[fi].keyword), static_cast<int>(fi));
+      std::map<std::string, int>& options = optionIndex_.emplace_back();
+      const std::vector<Option>& list = desc_.features[fi].options;
+      for (size_t oi = 0; oi < list.size(); ++oi) options.emplace(FoldKey(list[oi].keyword), static_cast<int>(oi));
+    }
+  }
+  int FeatureIndex(const std::string& keyword) const {
+    auto it = featureIndex_.find(FoldKey(keyword));
+    return it != featureIndex_.end() ? it->second : desc_.FindFeature(keyword);
+  }
+  int OptionIndex(int fi, const std::string& keyword) const {
+    if (static_cast<size_t>(fi) >= optionIndex_.size())
+      return desc_.features[static_cast<size_t>(fi)].FindOption(keyword);
+    const auto& options = optionIndex_[static_cast<size_t>(fi)];
+    auto it = options.find(FoldKey(keyword));
+    return it != options.end() ? it->second : -1;
+  }
+
   OptionRef Resolve(const RawRef& r) {
-    int fi = desc_.FindFeature(r.feature);
+    int fi = FeatureIndex(r.feature);
     if (fi < 0) Fail(r.where, "unknown feature '" + r.feature + "'");
-    int oi = desc_.features[static_cast<size_t>(fi)].FindOption(r.option);
+    int oi = OptionIndex(fi, r.option);
     if (oi < 0) Fail(r.where, "feature '" + r.feature + "' has no option '" + r.option + "'");
     return {fi, oi};
   }
@@ -793,22 +828,21 @@ class Resolver {
   void AddPair(OptionRef a, OptionRef b, const Where& w) {
     if (a.feature == b.feature) Fail(w, "an option cannot constrain its own feature");
     if (b.feature < a.feature) std::swap(a, b);
-    for (const auto& p : desc_.constraints)
-      if (p.first == a && p.second == b) return;
+    if (!pairs_.insert({a.feature, a.option, b.feature, b.option}).second) return;
     desc_.constraints.emplace_back(a, b);
   }
 
   // An entry of an installable combination: an installable feature or option stands for
   // its Installed option; an option of a printer feature for itself.
   OptionRef ResolveInstallable(const RawRef& r) {
-    int fi = desc_.FindFeature(r.feature);
+    int fi = FeatureIndex(r.feature);
     if (fi < 0) Fail(r.where, "unknown feature '" + r.feature + "'");
     const Feature& f = desc_.features[static_cast<size_t>(fi)];
     if (r.option.empty()) {
       if (f.installSwitch < 0) Fail(r.where, "feature '" + r.feature + "' is not installable");
       return {f.installSwitch, kInstalled};
     }
-    int oi = f.FindOption(r.option);
+    int oi = OptionIndex(fi, r.option);
     if (oi < 0) Fail(r.where, "feature '" + r.feature + "' has no option '" + r.option + "'");
     const Option& o = f.options[static_cast<size_t>(oi)];
     if (o.installSwitch >= 0) return {o.installSwitch, kInstalled};
