@@ -387,8 +387,9 @@ LONG SetUpDocumentTree(SetupCall& call) {
   SetJobUserName(working);
 
   std::memcpy(&quickSets->m_Working, working, sizeof(PrivateDevMode));
-  if (!call.converting) call.plugin->Seams().InitQuickSets(plugin);
-  if (!largeFormat && canWrite) call.plugin->Seams().SelectQuickSetWatermark(plugin);
+  if (!call.converting) quickSets->InitQuickSets(plugin->RuleEngine(), &quickSets->m_Working);
+  if (!largeFormat && canWrite && plugin->m_pEffectsPage)
+    quickSets->SelectQuickSetWatermark(&plugin->m_pEffectsPage->m_WatermarkPool, working);
 
   if (installation == 0 && stored->dwShortcutsOffered) {
     POPTITEM form = nullptr;
@@ -396,7 +397,7 @@ LONG SetUpDocumentTree(SetupCall& call) {
       u->SelectOptItemByDisplayName(param, form, param->pPublicDM->dmFormName, OEMCUIP_DOCPROP);
     if (param->pPublicDM)
       stored->dwRestSource = working->dwRestSource = static_cast<DWORD>(param->pPublicDM->dmDefaultSource);
-    if (call.plugin->Seams().QuickSetDiffers(plugin, working)) stored->dwShortcutCustom = working->dwShortcutCustom = 1;
+    if (quickSets->QuickSetDiffers(working)) stored->dwShortcutCustom = working->dwShortcutCustom = 1;
   }
   SetMarginSwitches(call, stored);
 

@@ -94,6 +94,7 @@ void COemUIPlugin::UseSeams(const ModuleSeams* pSeams) {
   m_pSeams = pSeams ? pSeams : &kStandInSeams;
   // The helpers of the embedded utility call some of them too.
   m_Utility.UseSeams(m_pSeams);
+  m_QuickSets.m_Utility.UseSeams(m_pSeams);
 }
 
 bool COemUIPlugin::FeatureIsTrue(LPCWSTR pszFeature) {

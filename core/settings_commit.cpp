@@ -141,7 +141,7 @@ void CommitSettingsToDevMode(COemUIPlugin* pPlugin) {
   if (s.stored->dwShortcutsOffered == 1) CommitShortcutSettings(pPlugin);
   pPlugin->Seams().ApplyMarginAndSpoolRules(handler);
 
-  pPlugin->Seams().SetCurrentQuickSetName(pPlugin->QuickSets(), s.working);
+  pPlugin->QuickSets()->SetCurrentQuickSetName(s.working);
   kv_wcsncpy(s.stored->szQuickSetName, s.working->szQuickSetName, 81);
   s.stored->szQuickSetName[81] = 0;
 }

@@ -37,6 +37,10 @@ BOOL NoText(CFeatureUIHandler*, LPWSTR pszText) {
 
 LONG APIENTRY NoTreeCallback(PCPSUICBPARAM, POEMCUIPPARAM) { return CPSUICB_ACTION_NONE; }
 
+DWORD MirrorItemWithoutHostProcessing(CFeatureUIHandler*, const PrinterInfoBlock*) { return 5; }
+
+LONG NotADevmodeFeature(CDriverUtility*, PrivateDevMode*, LPCWSTR, LPCWSTR) { return -1; }
+
 DWORD LocalPortKind(LPCWSTR, LPWSTR pszAddress) {
   if (pszAddress) pszAddress[0] = 0;
   return kPortLocal;

@@ -48,6 +48,10 @@ BOOL FirstBinId(CFeatureUIHandler* pHandler, LPCWSTR pszKeyword, const WORD* pId
 BOOL NoText(CFeatureUIHandler* pHandler, LPWSTR pszText);
 // A change on the tree asks nothing of the sheet.
 LONG APIENTRY NoTreeCallback(PCPSUICBPARAM pParam, POEMCUIPPARAM pOemParam);
+// The mirror item's position when pages are not processed on the host.
+DWORD MirrorItemWithoutHostProcessing(CFeatureUIHandler* pHandler, const PrinterInfoBlock* pPrinterInfo);
+// A feature the private device mode does not keep.
+LONG NotADevmodeFeature(CDriverUtility* pUtility, PrivateDevMode* pDevMode, LPCWSTR pszFeature, LPCWSTR pszOption);
 // Every port is taken as local.
 DWORD LocalPortKind(LPCWSTR pszPort, LPWSTR pszAddress);
 
@@ -59,9 +63,6 @@ struct SheetSeams {
   void (*GetManualFeedOrientation)(CFeatureUIHandler* pHandler) = StandIn<"GetManualFeedOrientation", Nothing>;
   // The margin and spool rules of the option items.
   void (*ApplyMarginAndSpoolRules)(CFeatureUIHandler* pHandler) = StandIn<"ApplyMarginAndSpoolRules", Nothing>;
-  // The name of the current quick set (or of the default set) into szQuickSetName.
-  void (*SetCurrentQuickSetName)(CQuickSets* pQuickSets, PrivateDevMode* pDevMode) =
-      StandIn<"SetCurrentQuickSetName", Nothing>;
   // Exports the applied settings through the configuration library under the section
   // prefix ("Printing/" or "Physical/") when the host or the printer asks for it.
   void (*ExportSettingsOnApply)(COemUIPlugin* pPlugin, LPCWSTR pszPrefix) = StandIn<"ExportSettingsOnApply", Nothing>;
@@ -97,10 +98,29 @@ struct SheetSeams {
 
   // ---- Quick sets and watermarks ---------------------------------------------------------
   void (*ReadInstalledCartridges)(CQuickSets* pQuickSets) = StandIn<"ReadInstalledCartridges", Nothing>;
-  void (*InitQuickSets)(COemUIPlugin* pPlugin) = StandIn<"InitQuickSets", Nothing>;
-  void (*SelectQuickSetWatermark)(COemUIPlugin* pPlugin) = StandIn<"SelectQuickSetWatermark", Nothing>;
-  // The working settings differ from the default quick set.
-  BOOL (*QuickSetDiffers)(COemUIPlugin* pPlugin, const PrivateDevMode* pWorking) = StandIn<"QuickSetDiffers", No>;
+  // The administrator configuration's vocabulary that the predefined quick sets are
+  // written in: the features the private device mode keeps (set from an option name; -1
+  // for a feature it does not keep), configuration names to the driver's option names,
+  // and the device's paper, media-type and bin numbers of an option name.
+  BOOL (*IsDevmodeFeatureKeyword)(LPCWSTR pszFeature) = StandIn<"IsDevmodeFeatureKeyword", No>;
+  LONG (*SetDevmodeFromOptionName)(CDriverUtility* pUtility, PrivateDevMode* pDevMode, LPCWSTR pszFeature,
+                                   LPCWSTR pszOption) = StandIn<"SetDevmodeFromOptionName", NotADevmodeFeature>;
+  BOOL (*TranslateConfigOptionName)(CDriverUtility* pUtility, LPCWSTR pszFeature, LPCWSTR pszValue, LPWSTR pszOut) =
+      StandIn<"TranslateConfigOptionName", No>;
+  BOOL (*FindPaperIdByOptionName)(CDriverUtility* pUtility, POEMCUIPPARAM pParam, LPCWSTR pszOption, LPDWORD pdwId) =
+      StandIn<"FindPaperIdByOptionName", No>;
+  BOOL (*FindMediaTypeIdByOptionName)(CDriverUtility* pUtility, POEMCUIPPARAM pParam, LPCWSTR pszOption,
+                                      LPDWORD pdwId) = StandIn<"FindMediaTypeIdByOptionName", No>;
+  BOOL (*FindBinIdByOptionName)(CDriverUtility* pUtility, POEMCUIPPARAM pParam, LPCWSTR pszOption, LPDWORD pdwId) =
+      StandIn<"FindBinIdByOptionName", No>;
+  // The feature rules the quick sets ask: the administrator locked the feature, the
+  // media-type pop-up is offered, and the position of the PostScript core driver's mirror
+  // item among the items without a public id.
+  BOOL (*IsFeatureLocked)(CFeatureUIHandler* pHandler, HANDLE hPrinter, LPCWSTR pszFeature) =
+      StandIn<"IsFeatureLocked", No>;
+  BOOL (*IsMediaTypePopupSupported)(CFeatureUIHandler* pHandler) = StandIn<"IsMediaTypePopupSupported", No>;
+  DWORD (*IsFilePortOrNoEmf)(CFeatureUIHandler* pHandler, const PrinterInfoBlock* pPrinterInfo) =
+      StandIn<"IsFilePortOrNoEmf", MirrorItemWithoutHostProcessing>;
 
   // ---- Feature rules of the trees ------------------------------------------------------------
   BOOL (*IsLargeFormatPrinter)(CFeatureUIHandler* pHandler) = StandIn<"IsLargeFormatPrinter", PlotlineClassRule>;

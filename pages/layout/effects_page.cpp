@@ -11,9 +11,18 @@ void InitEffectsWatermarks(CEffectsPage* pPage, PrivateDevMode* pDevMode, POEMCU
   CWatermarkPool& pool = pPage->m_WatermarkPool;
   pool.m_hResourceModule = pPage->m_hResourceModule;
   pool.LoadWatermarkNoneName();
-  if (!pool.LoadPrinterWatermarkPool(pParam, bRestricted))
+  if (!pool.LoadPrinterWatermarkPool(pParam, bRestricted)) {
+    // Nothing stored: the defaults rewrite the first four records, so a pool that has
+    // fewer gets records for them first (the installation of Windows Vista and later opens
+    // no sheet that would have stored the default pool).
+    while (pool.CountWatermarks() < kDefaultWatermarkCount) {
+      WatermarkRecord* r = CWatermarkPool::AppendWatermarkRecord(&pool.m_pHead, &pool.m_pTail);
+      if (!r) break;
+      r->dwFlags = kWatermarkUserOwned;
+    }
     pool.AddDefaultWatermarks();
-  else
+  } else {
     pool.LoadSelectedWatermark(pParam->hPrinter, pParam->pPrinterName, pDevMode, pParam->pPublicDM);
+  }
   pool.SaveWatermarkPool(pParam);
 }

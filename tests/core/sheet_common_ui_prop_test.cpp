@@ -160,7 +160,6 @@ TEST_F(CommonUIPropTest, SetUpStepsReachTheLaterParts) {
   seams_.ApplyItemHelpIndexes = [](CFeatureUIHandler*, POIEXT, DWORD mode) {
     calls.push_back("help indexes " + std::to_string(mode));
   };
-  seams_.InitQuickSets = [](COemUIPlugin*) { calls.push_back("quick sets"); };
   seams_.ApplySendJobAsBitmapRule = [](CFeatureUIHandler*) {
     calls.push_back("bitmap rule");
     return TRUE;
@@ -174,7 +173,9 @@ TEST_F(CommonUIPropTest, SetUpStepsReachTheLaterParts) {
            "*Feature: KVReportPQToApplication { *FeatureType: PRINTER_PROPERTY *DefaultOption: TRUE *Option: TRUE { } "
            "}\n");
   ASSERT_EQ(AddPluginItems(), S_OK);
-  EXPECT_EQ(calls, (std::vector<std::string>{"hide features", "bitmap rule", "help indexes 1", "quick sets"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"hide features", "bitmap rule", "help indexes 1"}));
+  // The quick sets were prepared with the plug-in's strings.
+  EXPECT_EQ(std::u16string(plugin_->QuickSets()->m_szDefaultName), u" Default Print Settings");
   // The Effects tab's watermarks were loaded with the plug-in's strings.
   const CWatermarkPool& pool = plugin_->m_pEffectsPage->m_WatermarkPool;
   EXPECT_EQ(pool.m_hResourceModule, plugin_->m_hResourceModule);

@@ -92,7 +92,9 @@ TEST_F(SheetOkTest, OnlyTheHighestShownPageCommitsAndEveryPageReports) {
   EXPECT_EQ(handler->m_iHighestTabShown, 2);
   EXPECT_EQ(pdm_.dwLastTabTitleId, IDS_TAB_EFFECTS);
 
-  StringCchCopyW(handler->m_Working.szQuickSetName, 82, u"Mine");
+  // The commit keeps the name of the quick set in force.
+  StringCchCopyW(plugin_->QuickSets()->m_szCurrentName, 82, u"Mine");
+  plugin_->QuickSets()->m_bSetApplied = 1;
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(Notify(i, PSN_APPLY), PSNRET_NOERROR) << i;
   EXPECT_EQ(commits_, 1);
   EXPECT_EQ(exports_, (std::vector<std::u16string>{u"Printing/"}));

@@ -177,15 +177,12 @@ TEST_F(SettingsCommitTest, JobStorageKeepsTheUsersDisplayChoice) {
 }
 
 TEST_F(SettingsCommitTest, QuickSetNameOfTheSheet) {
-  static PrivateDevMode* named;
-  named = nullptr;
-  seams_.SetCurrentQuickSetName = [](CQuickSets*, PrivateDevMode* pdm) {
-    named = pdm;
-    StringCchCopyW(pdm->szQuickSetName, 82, u"Photos on glossy paper");
-  };
   SetUpSheet();
+  CQuickSets* sets = plugin_->QuickSets();
+  StringCchCopyW(sets->m_szCurrentName, 82, u"Photos on glossy paper");
+  sets->m_bSetApplied = 1;
   CommitSettingsToDevMode(plugin_);
-  EXPECT_EQ(named, working_);
+  EXPECT_EQ(std::u16string(working_->szQuickSetName), u"Photos on glossy paper");
   EXPECT_EQ(std::u16string(pdm_.szQuickSetName), u"Photos on glossy paper");
 }
 
