@@ -40,21 +40,22 @@ LONG WriteValue(Store& store, HKEY hKey, std::u16string_view name, DWORD type, c
 }
 
 LONG RemoveValue(Store& store, HKEY hKey, std::u16string_view name) {
+  auto writable = [&](OpenKey& key) {
+    LONG rc = ResolveKey(hKey, key);
+    if (rc == ERROR_SUCCESS && !(key.access & KEY_SET_VALUE)) rc = ERROR_ACCESS_DENIED;
+    return rc;
+  };
   // Deleting what is not there is answered from a read, which never waits for another
   // process's writer.
   {
     Txn look(store, false);
     OpenKey key;
-    LONG rc = ResolveKey(hKey, key);
-    if (rc != ERROR_SUCCESS) return rc;
-    if (!(key.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+    if (LONG rc = writable(key)) return rc;
     if (!store.GetValue(key.id, name)) return ERROR_FILE_NOT_FOUND;
   }
   Txn txn(store, true);
   OpenKey key;
-  LONG rc = ResolveKey(hKey, key);
-  if (rc != ERROR_SUCCESS) return rc;
-  if (!(key.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  if (LONG rc = writable(key)) return rc;
   if (!store.DeleteValue(key.id, name)) return ERROR_FILE_NOT_FOUND;
   txn.Commit();
   return ERROR_SUCCESS;
