@@ -90,6 +90,14 @@ TEST(GdiRulesTest, ShapesLeaveTheirRightAndBottomEdgesOut) {
        },
        {"..........", ".########.", ".########.", ".########.", ".###rr###.", ".########.", ".########.",
         ".########."}},
+      {"a wide pen covers a rectangle narrower than itself", 7, 7,
+       [](HDC dc) {
+         WithPenAndBrush(dc, CreatePen(PS_SOLID, 4, RGB(0, 0, 0)), CreateSolidBrush(RGB(255, 0, 0)), [dc] {
+           Rectangle(dc, 2, 2, 3, 3);
+           Rectangle(dc, 4, 5, 6, 6);
+         });
+       },
+       {".......", ".####..", ".####..", ".####..", ".######", "...####", "...####"}},
       {"PS_INSIDEFRAME keeps a wide pen inside the rectangle", 8, 6,
        [](HDC dc) {
          WithPenAndBrush(dc, CreatePen(PS_INSIDEFRAME, 2, RGB(0, 0, 0)), CreateSolidBrush(RGB(255, 0, 0)),

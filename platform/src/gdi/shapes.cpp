@@ -399,8 +399,13 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     const int hi = d.inside_frame ? 0 : w / 2;
     const RECT outer{r.left - lo, r.top - lo, r.right + hi, r.bottom + hi};
     const RECT inner{outer.left + w, outer.top + w, outer.right - w, outer.bottom - w};
-    if (!d.brush.None()) PaintRect(d.t, d.brush, inner);
-    PaintRegion(d.t, d.pen, Region::Combine(Region::FromRect(outer), Region::FromRect(inner), RGN_DIFF));
+    if (inner.left >= inner.right || inner.top >= inner.bottom) {
+      // A rectangle narrower than the pen is all outline (a dot, for a 1 x 1 one).
+      PaintRect(d.t, d.pen, outer);
+    } else {
+      if (!d.brush.None()) PaintRect(d.t, d.brush, inner);
+      PaintRegion(d.t, d.pen, Region::Combine(Region::FromRect(outer), Region::FromRect(inner), RGN_DIFF));
+    }
   }
   return End(d);
 }
