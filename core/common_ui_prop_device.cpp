@@ -69,8 +69,8 @@ LONG SetUpDeviceTree(SetupCall& call, bool bFirstCall) {
   if (handler->FindOptionInTable(u"KVPDLType", kPdlTable, static_cast<DWORD>(std::size(kPdlTable)), &pdl))
     handler->m_dwPdl = pdl;
 
-  call.plugin->Seams().ApplyItemHelpIndexes(handler, plugin->TreeItemHelp(), OEMCUIP_PRNPROP);
-  call.plugin->Seams().HideDeviceTreeFeatures(handler);
+  handler->ApplyItemHelpIndexes(plugin->TreeItemHelp(), OEMCUIP_PRNPROP, plugin->PrinterInfo());
+  handler->HideDeviceTreeFeatures();
   LoadFeatureRuleFile(plugin);
   if (!call.converting) call.plugin->Seams().ApplyXmlDeviceSettings(handler);
 
@@ -88,7 +88,7 @@ LONG SetUpDeviceTree(SetupCall& call, bool bFirstCall) {
       call.plugin->Seams().RunDeviceIdAutoConfiguration(plugin);
   }
 
-  call.plugin->Seams().UpdateCombinedMediaStatus(handler);
+  handler->UpdateCombinedMediaStatus();
   if (HasSetting(u, param, u"KVReportPQToApplication", u"TRUE")) {
     DWORD one = 1;
     SetPrinterDataW(param->hPrinter, u"ReportPQToApplication", REG_DWORD, reinterpret_cast<LPBYTE>(&one),
@@ -99,12 +99,12 @@ LONG SetUpDeviceTree(SetupCall& call, bool bFirstCall) {
   if (handler->m_dwPdl == kPdlPostScript) {
     call.plugin->Seams().ApplyTrayFormLimits(handler);
   } else {
-    call.plugin->Seams().SyncTrayItems(handler);
+    handler->SyncTrayItems();
     HideManualFeedTrays(call);
   }
 
   if (FindItem(u, param, u"KVConfigureCartridge") &&
-      DisablesCartridgeItem(call.plugin->Seams().ConfigureCartridgeFromDevice(plugin)))
+      DisablesCartridgeItem(call.plugin->Seams().ConfigureCartridgeFromDevice(handler, param->pPrinterName)))
     u->DisableDrvOptItem(param, u"KVConfigureCartridge", OEMCUIP_PRNPROP);
 
   AddRollPaperOptionItems(plugin);
@@ -115,7 +115,7 @@ LONG SetUpDeviceTree(SetupCall& call, bool bFirstCall) {
   } else if (HasPrinterData(param->hPrinter, u"KCMExist")) {
     call.plugin->Seams().ApplyDeviceSettingsUpdate(plugin, OEMCUIP_PRNPROP);
   }
-  if (HasPrinterData(param->hPrinter, u"InstallDate")) call.plugin->Seams().CheckInstallDate(handler);
+  handler->CheckInstallDate(param->hPrinter, FALSE);
   return 1;
 }
 

@@ -157,7 +157,7 @@ void FillCapabilityLists(SetupCall& call, PrivateDevMode* pStored) {
   if (u->GetDevCapsBins(device, port, call.param->pPublicDM, &count, &info->pBins)) info->cBins = count;
   if (u->GetDevCapsBinNames(device, port, nullptr, &count, &info->pBinNames) && count < info->cBins) info->cBins = count;
   if (u->GetDevCapsMediaTypes(device, port, nullptr, &count, &info->pMediaTypes)) info->cMediaTypes = count;
-  call.plugin->Seams().SaveRevertibleSelections(call.handler);
+  call.handler->SaveRevertibleSelections();
   if (u->GetDevCapsMediaTypeNames(device, port, nullptr, &count, &info->pMediaTypeNames) && count < info->cMediaTypes)
     info->cMediaTypes = count;
 
@@ -195,7 +195,7 @@ DWORD CoverOptionIndex(SetupCall& call, LPCWSTR pszFeature) {
 void ReadFinishingPoster(SetupCall& call) {
   CFinishingPage* finishing = call.plugin->m_pFinishingPage;
   if (!finishing) return;
-  finishing->m_bPosterSupported = call.plugin->Seams().IsPosterPrintingSupported(call.handler);
+  finishing->m_bPosterSupported = call.handler->IsPosterPrintingSupported();
   if (!finishing->m_bPosterSupported) return;
   finishing->m_bPosterOn = HasSetting(call.utility, call.param, u"KVPosterPrinting", u"TRUE") ? 1 : 0;
   POPTITEM option = FindItem(call.utility, call.param, u"KVPosterPrintingOption");
@@ -251,7 +251,7 @@ LONG SetUpDocumentTree(SetupCall& call) {
   CQuickSets* quickSets = plugin->QuickSets();
   quickSets->m_pOemCUIPParam = param;
   quickSets->m_Utility.m_hResourceModule = plugin->m_hResourceModule;
-  call.plugin->Seams().RefreshTrayCount(handler, OEMCUIP_DOCPROP);
+  handler->RefreshTrayCount(1, FALSE);
   if (!stored) return AddLayoutOptionItems(plugin);
 
   HANDLE writable = nullptr;
@@ -296,13 +296,13 @@ LONG SetUpDocumentTree(SetupCall& call) {
 
   ApplyColorTabRule(call, stored);
 
-  call.plugin->Seams().HideDocumentTreeFeatures(handler);
+  handler->HideDocumentTreeFeatures(plugin->PrinterInfo());
   if (call.plugin->Seams().ApplySendJobAsBitmapRule(handler)) stored->dwRotate90 = 0;
   if (stored->dwPdlType == kPdlPcl3) {
-    call.plugin->Seams().ApplyFilePortColorRule(handler);
+    handler->ApplyFilePortColorRule(plugin->PrinterInfo());
     call.plugin->Seams().SetBitsPerPixelForQualityGroup(handler);
   }
-  call.plugin->Seams().ApplyItemHelpIndexes(handler, plugin->TreeItemHelp(), OEMCUIP_DOCPROP);
+  handler->ApplyItemHelpIndexes(plugin->TreeItemHelp(), OEMCUIP_DOCPROP, plugin->PrinterInfo());
   if (stored->dwColorMode == 2 && FindItem(u, param, u"KVHueWise")) call.plugin->Seams().ParseHueWiseOptions(handler);
 
   ApplyCombinedMediaFixUp(call, stored);
@@ -321,7 +321,8 @@ LONG SetUpDocumentTree(SetupCall& call) {
 
   const BOOL manualDuplex = handler->IsManualDuplexAvailable();
   stored->dwReserved1908 = manualDuplex ? 1 : 0;
-  call.plugin->Seams().ReadManualDuplexSettings(handler);
+  handler->ReadManualDuplexDialogItems();
+  handler->GetManualFeedOrientation();
 
   const bool largeFormat = call.plugin->Seams().IsLargeFormatPrinter(handler) != FALSE;
   if (!largeFormat && plugin->m_pEffectsPage) {
@@ -356,10 +357,10 @@ LONG SetUpDocumentTree(SetupCall& call) {
   }
 
   if (!manualDuplex) {
-    call.plugin->Seams().ApplyManualDuplexPaperRules(handler);
+    handler->ApplyManualDuplexPaperRules();
     stored->dwManualDuplex = working->dwManualDuplex = 0;
   }
-  call.plugin->Seams().GetOutputBinOrientation(handler);
+  handler->GetOutputBinOrientation();
   if (stored->dwAppResolutionOn) {
     WCHAR quality[256] = {};
     call.plugin->Seams().CachePrintQualitySetting(handler, quality);

@@ -11,6 +11,7 @@
 #include "platform/heap.h"
 #include "platform/wstr.h"
 #include "resource.h"
+#include "rules/tree_callbacks.h"
 
 using namespace setup_detail;
 
@@ -94,7 +95,7 @@ LONG AddLayoutOptionItems(COemUIPlugin* pPlugin) {
     item.pOIExt = help;
   }
 
-  param->OEMCUIPCallback = pPlugin->Seams().DocumentPropertiesCallback;
+  param->OEMCUIPCallback = DocumentPropertiesCallback;
   if (auto* context = static_cast<DocumentTreeContext*>(HeapAlloc(heap, HEAP_ZERO_MEMORY, sizeof(DocumentTreeContext)))) {
     CFeatureUIHandler* handler = pPlugin->Handler();
     *context = {handler, pPlugin->PrinterInfo(), pPlugin->RuleEngine(), handler->m_pWorking, pPlugin};

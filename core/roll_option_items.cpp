@@ -11,6 +11,7 @@
 #include "platform/heap.h"
 #include "platform/wstr.h"
 #include "resource.h"
+#include "rules/tree_callbacks.h"
 
 using namespace setup_detail;
 
@@ -197,7 +198,7 @@ LONG AddRollPaperOptionItems(COemUIPlugin* pPlugin) {
                                                       OEMCUIP_PRNPROP);
   }
 
-  param->OEMCUIPCallback = pPlugin->Seams().DevicePropertiesCallback;
+  param->OEMCUIPCallback = DevicePropertiesCallback;
   if (auto* context =
           static_cast<DeviceTreeContext*>(HeapAlloc(param->hOEMHeap, HEAP_ZERO_MEMORY, sizeof(DeviceTreeContext)))) {
     context->hResourceModule = pPlugin->m_hResourceModule;

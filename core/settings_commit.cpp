@@ -121,7 +121,7 @@ void CommitSettingsToDevMode(COemUIPlugin* pPlugin) {
 
   CopyDevModeBasics(s.utility(), s.stored, s.pub, s.working);
   CopyDevModeOptionGroup(s.utility(), s.stored, s.pub, s.working);
-  pPlugin->Seams().GetManualFeedOrientation(handler);
+  handler->GetManualFeedOrientation();
   handler->SnapshotFeatureSelections();
   s.JobUserRule();
 

@@ -1,5 +1,6 @@
 #include "core/sheet_seams.h"
 
+#include "config/device_query.h"
 #include "core/driver_utility.h"
 #include "core/oem_ui_plugin.h"
 #include "core/private_devmode.h"
@@ -35,10 +36,6 @@ BOOL NoText(CFeatureUIHandler*, LPWSTR pszText) {
   return FALSE;
 }
 
-LONG APIENTRY NoTreeCallback(PCPSUICBPARAM, POEMCUIPPARAM) { return CPSUICB_ACTION_NONE; }
-
-DWORD MirrorItemWithoutHostProcessing(CFeatureUIHandler*, const PrinterInfoBlock*) { return 5; }
-
 LONG NotADevmodeFeature(CDriverUtility*, PrivateDevMode*, LPCWSTR, LPCWSTR) { return -1; }
 
 DWORD LocalPortKind(LPCWSTR, LPWSTR pszAddress) {
@@ -48,15 +45,6 @@ DWORD LocalPortKind(LPCWSTR, LPWSTR pszAddress) {
 
 BOOL PlotlineClassRule(CFeatureUIHandler* pHandler) {
   return pHandler && HasSetting(pHandler, u"KVPrinterClass", u"KVPlotline") ? TRUE : FALSE;
-}
-
-BOOL PosterSettingsRule(CFeatureUIHandler* pHandler) {
-  if (!pHandler || !pHandler->m_pOemCUIPParam) return FALSE;
-  const auto* stored = static_cast<const PrivateDevMode*>(pHandler->m_pOemCUIPParam->pOEMDM);
-  return stored && stored->dwSpoolPath == kSpoolEmfKvprproc && HasSetting(pHandler, u"KVPosterPrinting") &&
-                 HasSetting(pHandler, u"KVPosterPrintingOption")
-             ? TRUE
-             : FALSE;
 }
 
 BOOL DriverKeyPathRule(CDriverUtility* pUtility, HANDLE hPrinter, LPCWSTR pszDriverName, LPWSTR pszPath) {
@@ -80,4 +68,12 @@ BOOL DriverKeyPathRule(CDriverUtility* pUtility, HANDLE hPrinter, LPCWSTR pszDri
                                     environment, version, pszDriverName))
              ? TRUE
              : FALSE;
+}
+
+
+BOOL KeepQueryOwnerRule(CDeviceQuery* pQuery, CXmlRuleEngine* pEngine, HMODULE hResourceModule) {
+  if (!pQuery) return FALSE;
+  pQuery->m_pRuleEngine = pEngine;
+  pQuery->m_Utility.m_hResourceModule = hResourceModule;
+  return TRUE;
 }

@@ -17,8 +17,10 @@
 
 class COemUIPlugin;
 class CDriverUtility;
+class CDeviceQuery;
 class CFeatureUIHandler;
 class CQuickSets;
+class CXmlRuleEngine;
 class CWatermarkPool;
 class CEffectsPage;
 struct PrinterInfoBlock;
@@ -35,9 +37,6 @@ inline constexpr DWORD kPortFireWireNoAddress = 7;
 // The answers of the stand-ins that are more than nothing.
 // The rule behind IsLargeFormatPrinter: the printer class reads "KVPlotline".
 BOOL PlotlineClassRule(CFeatureUIHandler* pHandler);
-// The rule behind IsPosterPrintingSupported: spooled through the maker's print processor,
-// with both poster settings present.
-BOOL PosterSettingsRule(CFeatureUIHandler* pHandler);
 BOOL DriverKeyPathRule(CDriverUtility* pUtility, HANDLE hPrinter, LPCWSTR pszDriverName, LPWSTR pszPath);
 // The first id of the list, with FALSE (not found).
 BOOL FirstMediaId(CFeatureUIHandler* pHandler, LPCWSTR pszKeyword, const DWORD* pIds, LPCWSTR pNames, DWORD cCount,
@@ -46,21 +45,17 @@ BOOL FirstBinId(CFeatureUIHandler* pHandler, LPCWSTR pszKeyword, const WORD* pId
                 LPDWORD pdwId);
 // An empty text, with FALSE.
 BOOL NoText(CFeatureUIHandler* pHandler, LPWSTR pszText);
-// A change on the tree asks nothing of the sheet.
-LONG APIENTRY NoTreeCallback(PCPSUICBPARAM pParam, POEMCUIPPARAM pOemParam);
-// The mirror item's position when pages are not processed on the host.
-DWORD MirrorItemWithoutHostProcessing(CFeatureUIHandler* pHandler, const PrinterInfoBlock* pPrinterInfo);
 // A feature the private device mode does not keep.
 LONG NotADevmodeFeature(CDriverUtility* pUtility, PrivateDevMode* pDevMode, LPCWSTR pszFeature, LPCWSTR pszOption);
 // Every port is taken as local.
 DWORD LocalPortKind(LPCWSTR pszPort, LPWSTR pszAddress);
+// The rule behind InitDeviceQueryWithOwner: the query keeps the engine and the module.
+BOOL KeepQueryOwnerRule(CDeviceQuery* pQuery, CXmlRuleEngine* pEngine, HMODULE hResourceModule);
 
 struct SheetSeams {
   // ---- Settings commit -----------------------------------------------------------------
   // The paper-size limits of the Paper/Quality tab from the current paper and source.
   void (*UpdatePaperSizeLimits)(COemUIPlugin* pPlugin) = StandIn<"UpdatePaperSizeLimits", Nothing>;
-  // The orientation in which manual feed takes the paper, into the working copy.
-  void (*GetManualFeedOrientation)(CFeatureUIHandler* pHandler) = StandIn<"GetManualFeedOrientation", Nothing>;
   // The margin and spool rules of the option items.
   void (*ApplyMarginAndSpoolRules)(CFeatureUIHandler* pHandler) = StandIn<"ApplyMarginAndSpoolRules", Nothing>;
   // Exports the applied settings through the configuration library under the section
@@ -113,21 +108,10 @@ struct SheetSeams {
                                       LPDWORD pdwId) = StandIn<"FindMediaTypeIdByOptionName", No>;
   BOOL (*FindBinIdByOptionName)(CDriverUtility* pUtility, POEMCUIPPARAM pParam, LPCWSTR pszOption, LPDWORD pdwId) =
       StandIn<"FindBinIdByOptionName", No>;
-  // The feature rules the quick sets ask: the administrator locked the feature, the
-  // media-type pop-up is offered, and the position of the PostScript core driver's mirror
-  // item among the items without a public id.
-  BOOL (*IsFeatureLocked)(CFeatureUIHandler* pHandler, HANDLE hPrinter, LPCWSTR pszFeature) =
-      StandIn<"IsFeatureLocked", No>;
-  BOOL (*IsMediaTypePopupSupported)(CFeatureUIHandler* pHandler) = StandIn<"IsMediaTypePopupSupported", No>;
-  DWORD (*IsFilePortOrNoEmf)(CFeatureUIHandler* pHandler, const PrinterInfoBlock* pPrinterInfo) =
-      StandIn<"IsFilePortOrNoEmf", MirrorItemWithoutHostProcessing>;
 
   // ---- Feature rules of the trees ------------------------------------------------------------
   BOOL (*IsLargeFormatPrinter)(CFeatureUIHandler* pHandler) = StandIn<"IsLargeFormatPrinter", PlotlineClassRule>;
-  BOOL (*IsPosterPrintingSupported)(CFeatureUIHandler* pHandler) =
-      StandIn<"IsPosterPrintingSupported", PosterSettingsRule>;
   BOOL (*IsMirrorPrintOff)(CFeatureUIHandler* pHandler, PrinterInfoBlock* pInfo) = StandIn<"IsMirrorPrintOff", No>;
-  void (*RefreshTrayCount)(CFeatureUIHandler* pHandler, DWORD dwMode) = StandIn<"RefreshTrayCount", Nothing>;
   void (*UpdateInputSlotItems)(CFeatureUIHandler* pHandler, POPTITEM pItem) = StandIn<"UpdateInputSlotItems", Nothing>;
   void (*ApplyDisableColorSwitch)(CFeatureUIHandler* pHandler) = StandIn<"ApplyDisableColorSwitch", Nothing>;
   void (*FillUserDefinedMediaOptions)(COemUIPlugin* pPlugin) = StandIn<"FillUserDefinedMediaOptions", Nothing>;
@@ -139,17 +123,12 @@ struct SheetSeams {
   // The "Change" push button of a slider feature's item.
   void (*AttachChangePushButton)(CFeatureUIHandler* pHandler, LPCWSTR pszFeature) =
       StandIn<"AttachChangePushButton", Nothing>;
-  void (*HideDocumentTreeFeatures)(CFeatureUIHandler* pHandler) = StandIn<"HideDocumentTreeFeatures", Nothing>;
   // TRUE when the job is sent as a bitmap transverse (no rotation by 90 degrees then).
   BOOL (*ApplySendJobAsBitmapRule)(CFeatureUIHandler* pHandler) = StandIn<"ApplySendJobAsBitmapRule", No>;
   void (*ReadSendJobAsBitmapMode)(CFeatureUIHandler* pHandler) = StandIn<"ReadSendJobAsBitmapMode", Nothing>;
-  void (*ApplyFilePortColorRule)(CFeatureUIHandler* pHandler) = StandIn<"ApplyFilePortColorRule", Nothing>;
   void (*SetBitsPerPixelForQualityGroup)(CFeatureUIHandler* pHandler) =
       StandIn<"SetBitsPerPixelForQualityGroup", Nothing>;
-  void (*ApplyItemHelpIndexes)(CFeatureUIHandler* pHandler, POIEXT pTreeItemHelp, DWORD dwMode) =
-      StandIn<"ApplyItemHelpIndexes", Nothing>;
   void (*ParseHueWiseOptions)(CFeatureUIHandler* pHandler) = StandIn<"ParseHueWiseOptions", Nothing>;
-  void (*SaveRevertibleSelections)(CFeatureUIHandler* pHandler) = StandIn<"SaveRevertibleSelections", Nothing>;
   // A media or paper-source keyword to the device's id; the first id when not found.
   BOOL (*MapMediaTypeNameToId)(CFeatureUIHandler* pHandler, LPCWSTR pszKeyword, const DWORD* pIds, LPCWSTR pNames,
                                DWORD cCount, LPDWORD pdwId) =
@@ -160,22 +139,13 @@ struct SheetSeams {
   // The form and media constraint tables of a printer being installed.
   void (*WriteConstraintTables)(CFeatureUIHandler* pHandler) = StandIn<"WriteConstraintTables", Nothing>;
   void (*LoadCustomPaperSizes)(CFeatureUIHandler* pHandler) = StandIn<"LoadCustomPaperSizes", Nothing>;
-  // The manual-duplex dialog items and the manual-feed orientation.
-  void (*ReadManualDuplexSettings)(CFeatureUIHandler* pHandler) = StandIn<"ReadManualDuplexSettings", Nothing>;
-  void (*ApplyManualDuplexPaperRules)(CFeatureUIHandler* pHandler) = StandIn<"ApplyManualDuplexPaperRules", Nothing>;
-  void (*GetOutputBinOrientation)(CFeatureUIHandler* pHandler) = StandIn<"GetOutputBinOrientation", Nothing>;
   // The print-quality text reported to applications (256 characters); FALSE without one.
   BOOL (*CachePrintQualitySetting)(CFeatureUIHandler* pHandler, LPWSTR pszText) =
       StandIn<"CachePrintQualitySetting", NoText>;
 
-  // The callbacks of the document and device trees.
-  OEMCUIPCALLBACK DocumentPropertiesCallback = StandIn<"DocumentPropertiesCallback", NoTreeCallback>;
-  OEMCUIPCALLBACK DevicePropertiesCallback = StandIn<"DevicePropertiesCallback", NoTreeCallback>;
-
   // ---- The device tree -----------------------------------------------------------------------
   void (*UpdateTrayFormTable)(CFeatureUIHandler* pHandler) = StandIn<"UpdateTrayFormTable", Nothing>;
   void (*ApplyInputSlotDisplayNames)(CFeatureUIHandler* pHandler) = StandIn<"ApplyInputSlotDisplayNames", Nothing>;
-  void (*HideDeviceTreeFeatures)(CFeatureUIHandler* pHandler) = StandIn<"HideDeviceTreeFeatures", Nothing>;
   void (*ApplyXmlDeviceSettings)(CFeatureUIHandler* pHandler) = StandIn<"ApplyXmlDeviceSettings", Nothing>;
   // The first device query of an installed printer; with bRolls also its roll answers.
   void (*RunFirstDeviceQuery)(COemUIPlugin* pPlugin, BOOL bRolls) = StandIn<"RunFirstDeviceQuery", Nothing>;
@@ -184,12 +154,29 @@ struct SheetSeams {
   void (*ApplyDeviceAnswers)(COemUIPlugin* pPlugin) = StandIn<"ApplyDeviceAnswers", Nothing>;
   // The auto-configuration from the device's identification, while nothing was asked yet.
   void (*RunDeviceIdAutoConfiguration)(COemUIPlugin* pPlugin) = StandIn<"RunDeviceIdAutoConfiguration", Nothing>;
-  void (*UpdateCombinedMediaStatus)(CFeatureUIHandler* pHandler) = StandIn<"UpdateCombinedMediaStatus", Nothing>;
   void (*ApplyTrayFormLimits)(CFeatureUIHandler* pHandler) = StandIn<"ApplyTrayFormLimits", Nothing>;
-  void (*SyncTrayItems)(CFeatureUIHandler* pHandler) = StandIn<"SyncTrayItems", Nothing>;
   // The installed cartridges from the device; -1, 0, 6, 7 and 8 disable the item.
-  LONG (*ConfigureCartridgeFromDevice)(COemUIPlugin* pPlugin) = StandIn<"ConfigureCartridgeFromDevice", Zero>;
-  void (*CheckInstallDate)(CFeatureUIHandler* pHandler) = StandIn<"CheckInstallDate", Nothing>;
+  LONG (*ConfigureCartridgeFromDevice)(CFeatureUIHandler* pHandler, LPCWSTR pszPrinterName) =
+      StandIn<"ConfigureCartridgeFromDevice", Zero>;
+
+  // ---- Device update ("Update Now") -------------------------------------------------------
+  BOOL (*InitDeviceQueryWithOwner)(CDeviceQuery* pQuery, CXmlRuleEngine* pEngine, HMODULE hResourceModule) =
+      StandIn<"InitDeviceQueryWithOwner", KeepQueryOwnerRule>;
+  // COM initialised and the printer opened with full access into the query.
+  BOOL (*OpenBidiPrinter)(CDeviceQuery* pQuery) = StandIn<"OpenBidiPrinter", No>;
+  // The device answered and its answers were stored.
+  BOOL (*UpdateFromDevice)(CDeviceQuery* pQuery, DWORD dwFlag) = StandIn<"UpdateFromDevice", No>;
+  // The message box of a communication error.
+  void (*ShowBidiError)(CDeviceQuery* pQuery) = StandIn<"ShowBidiError", Nothing>;
+  void (*SetEACStatus)(CDeviceQuery* pQuery, DWORD dwStatus, HANDLE hPrinter) = StandIn<"SetEACStatus", Nothing>;
+  // The stored answers onto the installable options, the rolls and the trays.
+  void (*ApplyDeviceSettings)(CDeviceQuery* pQuery) = StandIn<"ApplyDeviceSettings", Nothing>;
+  void (*ApplyRollConfiguration)(CDeviceQuery* pQuery) = StandIn<"ApplyRollConfiguration", Nothing>;
+  // Each option of the item without a warning mark selected in turn.
+  void (*SelectEachAllowedOption)(CDeviceQuery* pQuery, POPTITEM pItem) = StandIn<"SelectEachAllowedOption", Nothing>;
+  // "NotifyDate" written unless the two multi-string lists are equal.
+  void (*StampNotifyDate)(CDeviceQuery* pQuery, LPCWSTR pBefore, LPCWSTR pAfter, DWORD cBefore) =
+      StandIn<"StampNotifyDate", Nothing>;
 
   // ---- Device communication ----------------------------------------------------------
   // The kind of a port and, for a network device, its address (260 characters).

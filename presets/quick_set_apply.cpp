@@ -42,7 +42,7 @@ void CQuickSets::ApplyQuickSet(HWND /*hDlg*/, HWND hCombo, HWND hSave, HWND hDel
   CaptureQuickSetSettings(working, &record->head.settings, kApplyFromSet);
   if (pPlugin->m_pEffectsPage) SelectQuickSetWatermark(&pPlugin->m_pEffectsPage->m_WatermarkPool, working);
   ApplyQuickSetDevmodePairs(record);
-  if (m_Utility.Seams().IsMediaTypePopupSupported(handler)) ApplyQuickSetMediaType(pPlugin, working);
+  if (handler->IsMediaTypePopupSupported()) ApplyQuickSetMediaType(pPlugin, working);
   const auto* stored = static_cast<const PrivateDevMode*>(m_pOemCUIPParam->pOEMDM);
   // Without a mirror feature of its own, the PostScript core driver's mirror item follows
   // the set's mirror word.
@@ -50,7 +50,7 @@ void CQuickSets::ApplyQuickSet(HWND /*hDlg*/, HWND hCombo, HWND hSave, HWND hDel
   if (stored->dwPdlType == kPdlPostScript &&
       m_Utility.FindDrvOptItemByKeyword(m_pOemCUIPParam, u"KVMirrorPrint", &mirror) != kOptOk)
     m_Utility.SetDrvOptItemSelByDMPubID(m_pOemCUIPParam, DMPUB_NONE,
-                                        m_Utility.Seams().IsFilePortOrNoEmf(handler, pPlugin->PrinterInfo()),
+                                        handler->IsFilePortOrNoEmf(pPlugin->PrinterInfo()),
                                         working->dwMirrorImage == 0 ? 1 : 0);
   ApplyQuickSetHueWise(pPlugin);
 

@@ -375,7 +375,7 @@ void CQuickSets::HideUnusableQuickSet(QuickSetRecord* pRecord) {
     if (IsReservedQuickSetName(r->head.szName)) reference = r;
   if (!reference) return;
   const QuickSetSettings& d = reference->head.settings;
-  auto locked = [&](LPCWSTR feature) { return m_Utility.Seams().IsFeatureLocked(this, param->hPrinter, feature) != FALSE; };
+  auto locked = [&](LPCWSTR feature) { return IsFeatureLocked(param->hPrinter, feature, nullptr) != FALSE; };
   WCHAR mine[kQuickSetKeywordChars] = {}, theirs[kQuickSetKeywordChars] = {};
   if ((locked(u"InputBin") && s.adwRestSources[2] != d.adwRestSources[2]) ||
       (locked(u"MediaType") && s.adwRestSources[3] != d.adwRestSources[3]) ||

@@ -17,6 +17,9 @@ CFeatureUIHandler::~CFeatureUIHandler() {
   m_SliderUtility.FreePointerArray(reinterpret_cast<LPVOID*>(m_ppszSliderOptions), m_cSliderOptions);
   m_ppszSliderOptions = nullptr;
   m_cSliderOptions = 0;
+  LocalFree(m_pdwSavedSelections1);
+  LocalFree(m_pdwSavedSelections2);
+  m_pdwSavedSelections1 = m_pdwSavedSelections2 = nullptr;
   if (m_hWarningIcon) DestroyIcon(m_hWarningIcon);
   m_hWarningIcon = nullptr;
   // The utilities go with the members, the slider's first.

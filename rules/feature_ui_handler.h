@@ -9,15 +9,17 @@
 // through the tree's context record. The quick sets and the device query begin with a
 // complete handler, so every handler operation can be called on them.
 #pragma once
+#include "core/printer_info_block.h"
 #include "core/private_devmode.h"
 #include "core/slider_control.h"
 #include "core/ui_utility.h"
 #include "platform/compstui.h"
 #include "platform/oemdata.h"
+#include "platform/winuser.h"
 
 class CXmlRuleEngine;
 class COemUIPlugin;
-struct PrinterInfoBlock;
+struct PrintQualityState;
 
 // One record of the colour-adjustment list: a group (kind 1), a setting (kind 2) or one
 // of its choices (kind 3), zero-filled when allocated.
@@ -125,13 +127,191 @@ class CFeatureUIHandler {
   // the collate check box of the copies item to match.
   WORD ApplyCollateSupport(WORD wCollate);
 
-  // ---- Rules of other families the handler's own operations need ----------------------
+  // ---- Document-sheet callback ---------------------------------------------------
+  // Saves the option indexes that a revert of the core driver's items restores.
+  void SaveRevertibleSelections();
+  // Restores them from the sheet's handler; TRUE when an item changed.
+  BOOL RestoreRevertibleSelections(CFeatureUIHandler* pSheetHandler);
+  // Selects an option by index when it exists and is not the current one; 3 when it does
+  // not or is, else the option-item layer's code.
+  DWORD SelectOptionIndex(LPCWSTR pszFeature, LONG lIndex);
+  // The current media type and quality group into the rule engine's strings.
+  void StoreEngineSelections(CXmlRuleEngine* pEngine);
+  // Appends the model's version to the caption of the page's sheet; TRUE when it did.
+  BOOL SetSheetVersionCaption(HWND hPage);
+
+  // ---- Device-settings callback ---------------------------------------------------
+  // Hides, applies or closes a sheet that was opened only to refresh the device mode.
+  BOOL CloseSheetAfterInstall(HWND hPage, HANDLE hPrinter, BOOL bClose);
+
+  // ---- Document-tree apply and activation rules ----------------------------------
+  // The tree's public items into the device modes when the tree page is applied; 0.
+  LONG ApplyManualDuplexRules(PrinterInfoBlock* pPrinterInfo);
+  // The grey-scale and colour items from dwPrintInGray.
+  void SyncGrayScaleItems();
+  // The language rules and the grey-scale items when the tree page is activated; 0.
+  LONG ApplyGrayScaleRules();
+  // Grey scale from the colour items, and the public items into the working copy, when
+  // the tree page is left.
+  void ApplyColorManagementRules();
+  // The N-up item from pages per sheet and booklet.
+  void ApplyNupRule(PrinterInfoBlock* pPrinterInfo);
+  // The first driver item without a public id follows page order, pages per sheet and booklet.
+  void ApplyPageOrderRule();
+  // Page order and orientation into the plug-in's Layout Options items.
+  void SyncPageOrderItem();
+  void ApplyPostScriptWatermarkRule();
+  BOOL IsWatermarkAt300Dpi();
+  BOOL HasWideWatermarkText();
+  void ApplyGraphicsModeRule();
+  void ApplyFilePortColorRule(PrinterInfoBlock* pPrinterInfo);
+  void ApplyTextAsBlackRule(PrinterInfoBlock* pPrinterInfo);
+  // Pages can be processed on the host: no file port, neither a direct nor a raw-only
+  // printer, and a print processor that offers EMF.
+  BOOL IsHostProcessingPossible(const PrinterInfoBlock* pPrinterInfo);
+  // The position, among the core driver's items without a public id, of the PostScript
+  // core driver's mirror item: 6 when pages can be processed on the host, else 5.
+  DWORD IsFilePortOrNoEmf(const PrinterInfoBlock* pPrinterInfo);
+
+  // ---- Installed options, trays and notification date ------------------------------
+  // Saves the current selection of the items: mode 1 for the apply of the document tree,
+  // any other mode for the tray-change detection (with bTraysOnly, of the tray items).
+  void RefreshTrayCount(DWORD dwMode, BOOL bTraysOnly);
+  // Compares the selections with those saved for tray-change detection.
+  BOOL HasTrayCountChanged();
+  BOOL WriteNotifyDate(HANDLE hPrinter);
+  void CheckInstallDate(HANDLE hPrinter, BOOL bTraysOnly);
+  // JobRetention and DeviceIsCopymill to an option the device allows.
+  BOOL UpdateInstalledOptionItems(CFeatureUIHandler* pSheetHandler, BOOL bAfterInstallation);
+  BOOL SelectLastAllowedOption(POPTITEM pItem, CFeatureUIHandler* pSheetHandler);
+  // The changed item is the memory or the hard-disk item.
+  BOOL CheckPrinterMemory(PCPSUICBPARAM pParam, CFeatureUIHandler* pSheetHandler);
+  // Hides the forms of the tray items that exceed the custom range.
+  void SyncTrayItems();
+  void UpdateCombinedMediaStatus();
+  void UpdateCustomRangeItem();
+
+  // ---- Core-driver tree preparation -----------------------------------------------
+  void HideDocumentTreeFeatures(PrinterInfoBlock* pPrinterInfo);
+  void HideDeviceTreeFeatures();
+  void ApplyItemHelpIndexes(POIEXT pTreeItemHelp, DWORD dwMode, PrinterInfoBlock* pPrinterInfo);
+
+  // ---- Hardware auto-off job -----------------------------------------------------
+  // Sends the device the job that sets its automatic switch-off; TRUE when it was sent.
+  BOOL SendHardwareAutoOffJob(HANDLE hPrinter, BOOL bSend);
+
+  // ---- Form and media constraint tables -------------------------------------------
+  BOOL WriteDuplexFormConstraints();
+  BOOL WriteAlmFormConstraints();
+  BOOL WriteDuplexMediaConstraints();
+
+  // ---- Administrator lock and feature queries -------------------------------------
+  // TRUE when the administrator locked the setting; *ppszValue is what was read (the
+  // caller frees it).
+  BOOL IsFeatureLocked(HANDLE hPrinter, LPCWSTR pszLockName, LPWSTR* ppszValue);
+  BOOL IsWatermarkSupported();
+  BOOL IsBookletSupported();
+  BOOL IsDifferentFirstPageSupported();
+  BOOL IsRotate180Supported();
+  BOOL IsMediaTypePopupSupported();
+  BOOL IsPaperSizePopupSupported();
+  BOOL IsScaleFromLargePaperInstalled();
+  BOOL IsPosterPrintingSupported();
+  BOOL IsPosterPrintingOn(LPLONG plTileCode);
+  BOOL IsEnvelopeSelected();
+  BOOL IsBannerPageSelected();
+  BOOL HasMultiplePaperSources();
+  BOOL HasHueWiseItem();
+  // 1 without an Economode item or stored block, 2 on its first option, 3 on a later one.
+  DWORD HasEconomodeItem();
+  DWORD GetStapleLocationCode();
+  LONG GetAccessoryOutputBinCode();
+  // dwOutputBinFaceUp of the stored block and the handler's own working copy.
+  void GetOutputBinOrientation();
+  // The largest custom size, width and length in thousandths of a millimetre.
+  void ReadActualCustomRange(LPDWORD pdwWidth, LPDWORD pdwLength);
+  BOOL IsFormBeyondCustomRange(const PrinterInfoBlock* pPrinterInfo);
+  // Device tree: MailboxModes is offered only with a mailbox; TRUE when it changed.
+  BOOL UpdateMailboxModesItem();
+  // One owner-drawn entry of a feature's list, with the warning icon on a constrained option.
+  BOOL DrawFeatureListItem(LPCWSTR pszFeature, BYTE dmPubId, const DRAWITEMSTRUCT* pDraw, HWND hCombo);
+  static DWORD HexDigitValue(CHAR c);
+
+  // ---- Duplex unit and manual duplex --------------------------------------------
   // A duplex unit is installed and not switched off for the printer.
   BOOL IsDuplexUnitAvailable(BOOL bUpdate);
   // Manual duplex is installed and can be used with this printer's spooling.
   BOOL IsManualDuplexAvailable();
+  // The duplex item for a dmDuplex value.
+  void SelectDuplexOption(WORD wDuplex);
+  void SelectManualDuplexOn();
+  // Chooses between the duplex unit and manual duplex for the working copy's duplex.
+  void ApplyManualDuplexPaperRules();
+  // The manual-duplex prompt table of the stored block from KVManualDuplexDialogItems.
+  BOOL ReadManualDuplexDialogItems();
+  // dwManualFeedFaceUp of the stored block.
+  BOOL GetManualFeedOrientation();
+
+  // ---- Print-quality state rules --------------------------------------------------
+  void ApplyPrintQualityState(const PrintQualityState* pState);
+  void ApplyPrintQualityRules(const PrintQualityState* pState);
+  void ApplyInputColorSpaceRules();
+
+  // ---- Watermark from administrator configuration ---------------------------------
+  BOOL FillWatermarkItem();
+  DWORD WriteWatermarkPoolItem(DWORD dwPoolNumber);
+
+  // ---- Paper names and device paper mapping ---------------------------------------
+  // The display name of the reduced paper for the selected form (the caller frees it).
+  void NormalizePaperSizeName(LPWSTR* ppszName);
+  // The working copy's target paper: the printer's id of the reduced paper.
+  void ReadDevicePaperNames();
+  BOOL MapMediaTypeNameToId(LPCWSTR pszKeyword, const DWORD* pIds, LPCWSTR pNames, DWORD cCount, LPDWORD pdwId);
+  BOOL MapInputBinNameToId(LPCWSTR pszKeyword, const WORD* pIds, LPCWSTR pNames, DWORD cCount, LPDWORD pdwId);
+
+  // ---- Constraint resolution on the tabs ------------------------------------------
+  void ApplyPaperPathRules();
+  BOOL FindSourceOptionByBinId(DWORD dwBinId, const PrinterInfoBlock* pPrinterInfo, LPLONG plIndex);
+  void SelectOptionByDMPubID(BYTE dmPubId, LONG lIndex);
+
+  // ---- Colour-adjustment option list ----------------------------------------------
+  BOOL ParseHueWiseOptions();
+  void FillHueWiseRecord(POPTITEM pItem, LPCWSTR pszName, LPWSTR* ppszOptions, DWORD cOptions,
+                         ColorAdjustItem* pRecord, DWORD dwKind, LONG lOptionIndex);
+
+  // ---- Rules of other families the handler's own operations need ----------------------
   // The paper-change rule of poster printing and pages per sheet.
   void ApplyPosterPrintingRules(PrivateDevMode* pWorking, PrinterInfoBlock* pPrinterInfo);
+  // The selected paper is a borderless one.
+  BOOL IsBorderlessPaperSelected();
+  // A banner keyword whose display name is none of the built-in banner sizes.
+  BOOL IsUnlistedBannerName(LPCWSTR pszKeyword, LPCWSTR pszDisplayName);
+  // The form back to the default paper and borderless photo printing off.
+  void ApplyBorderlessPhotoRules(COemUIPlugin* pPlugin, CXmlRuleEngine* pEngine);
+  // The page order into the core driver's item and the Layout Options item.
+  DWORD SetPageOrderSelection(LONG lPageOrder);
+  // The "Change" push buttons of the slider features follow their option items.
+  void UpdateSliderPushButtons();
+  // The slider features on their automatic option take their installed values.
+  void RestoreAutomaticSliderValues(COemUIPlugin* pPlugin);
+  // After the slider dialog: back to the automatic option when the value is the
+  // installed one; TRUE when that selection was made.
+  BOOL ApplySliderOptionRule(COemUIPlugin* pPlugin, LPCWSTR pszOptionFeature, LPCWSTR pszValueFeature);
+  // The page-order items follow the face-up output; 2 when they changed.
+  LONG ApplyFaceControlRule();
+  // The roll widths of the device tree into printer data and the per-user store.
+  void BuildRollItems();
+  // The custom roll widths typed in the device tree, checked against the model's limits.
+  void ValidateRollCustomWidths(CXmlRuleEngine* pEngine);
+  // The output-bin names of the stored device answers: a new multi-string and its count.
+  BOOL ReadOutputBinNames(HANDLE hPrinter, LPWSTR* ppNames, LPDWORD pcNames);
+  // The backed-up tray-form table over the live one while an update is pending.
+  void RestoreTrayFormTable(HANDLE hPrinter);
+  // The duplex unit and the second tray from the device's identification; TRUE when the
+  // device answered.
+  BOOL DeviceIdAutoConfigure();
+  // The roll width checked against the model's limits; TRUE when it was replaced.
+  BOOL FormatRollWidth(CXmlRuleEngine* pEngine, LPWSTR pszWidth);
 
   // ---- Helpers -----------------------------------------------------------------------
   // The tree's stored private device mode, null without a tree.
@@ -261,6 +441,9 @@ class CFeatureUIHandler {
   DWORD m_dwSymmetricOffered = 0;
   DWORD m_dwMinimizeOffered = 0;
   DWORD m_dwManualDuplexRuleSwitch = 0;
+  // Entries of the two saved-selection arrays: the item count of the tree they were taken from.
+  DWORD m_cSavedSelections1 = 0;
+  DWORD m_cSavedSelections2 = 0;
 
  private:
   // The feature's item, by public id when that is not 0, else by keyword.

@@ -8,6 +8,7 @@
 #include "rules/feature_ui_handler_internal.h"
 
 using handler_detail::IsInstalledSetting;
+using handler_detail::OptionList;
 using handler_detail::ReadPrinterDword;
 
 namespace {
@@ -18,24 +19,9 @@ const LPCWSTR kRetentionOptions[] = {u"INVALID_JRCJROPT", u"JRHDOff",     u"JRHD
                                      u"JRHDProof",        u"JRHDPrivate", u"JRHDStore"};
 constexpr DWORD kRetentionFlags = 5;
 
-// The option keywords of a feature; freed by the destructor.
-struct OptionList {
-  CDriverUtility& utility;
-  LPWSTR* names = nullptr;
-  DWORD count = 0;
-  OptionList(CDriverUtility& u, POEMCUIPPARAM pParam, LPCWSTR pszFeature) : utility(u) {
-    if (utility.GetOptionNameList(pParam, pszFeature, &names, &count, OEMCUIP_DOCPROP) != kOptOk) {
-      names = nullptr;
-      count = 0;
-    }
-  }
-  ~OptionList() { utility.FreePointerArray(reinterpret_cast<LPVOID*>(names), count); }
-  LPCWSTR operator[](DWORD i) const { return i < count ? names[i] : nullptr; }
-};
-
 void MarkOfferedOptions(CDriverUtility& utility, POEMCUIPPARAM pParam, LPCWSTR pszFeature, DWORD* pFlags) {
   OptionList list(utility, pParam, pszFeature);
-  for (DWORD j = 0; j < list.count && j < kRetentionFlags; ++j) {
+  for (DWORD j = 0; j < list.count() && j < kRetentionFlags; ++j) {
     for (LPCWSTR option : kRetentionOptions) {
       if (list[j] && kv_wcscmp(list[j], option) == 0) {
         pFlags[j] = 1;
@@ -51,7 +37,7 @@ BOOL CFeatureUIHandler::ReadJobRetentionConstraints() {
   PrivateDevMode* pStored = StoredDevMode();
   if (!pStored) return FALSE;
   OptionList constraints(m_Utility, m_pOemCUIPParam, u"JRConstraints");
-  if (constraints.count == 0) return FALSE;
+  if (constraints.count() == 0) return FALSE;
 
   if (LPCWSTR hardDisk = constraints[0]) {
     static const struct {

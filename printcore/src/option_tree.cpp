@@ -388,13 +388,16 @@ HRESULT OptionTree::AddPluginItems(const CommonUIPropFn& commonUIProp) {
   param_.cOEMOptItems = 0;
   HRESULT hr = commonUIProp(mode, &param_);
   DWORD count = param_.cOEMOptItems;
-  if (FAILED(hr) || count == 0 || count > 0xFFFF - driverCount_) {
+  // A plug-in that adds no items is called the second time all the same: that call is
+  // where it sets up the tree and installs its callback.
+  if (FAILED(hr) || count > 0xFFFF - driverCount_) {
     param_.pOEMOptItems = nullptr;
     param_.cOEMOptItems = 0;
     return hr;
   }
-  // The plug-in's items follow the driver's in one array, as the sheet shows them.
-  POPTITEM all = heap_.New<OPTITEM>(driverCount_ + count);
+  // The plug-in's items follow the driver's in one array, as the sheet shows them; with no
+  // items of its own the plug-in's part is empty, at the array's end.
+  POPTITEM all = heap_.New<OPTITEM>(driverCount_ + count + 1);
   std::memcpy(static_cast<void*>(all), items_, driverCount_ * sizeof(OPTITEM));
   items_ = all;
   param_.pDrvOptItems = items_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/common_ui_prop.h"
+#include "rules/tree_callbacks.h"
 #include "core/user_storage.h"
 #include "platform/heap.h"
 #include "platform/host/process.h"
@@ -12,6 +13,7 @@
 #include "pages/layout/effects_page.h"
 #include "platform/wstr.h"
 #include "rules/feature_ui_handler.h"
+#include "rules/tree_callbacks.h"
 #include "sheet_fixture.h"
 
 namespace sheettest {
@@ -88,7 +90,7 @@ TEST_F(CommonUIPropTest, SecondDocumentCallFillsTheLayoutOptions) {
     EXPECT_TRUE(CoreItem(id)->Flags & OPTIF_HIDE) << int(id);
 
   // The tree's callback and context.
-  EXPECT_EQ(p->OEMCUIPCallback, seams_.DocumentPropertiesCallback);
+  EXPECT_EQ(p->OEMCUIPCallback, &DocumentPropertiesCallback);
   auto* context = static_cast<DocumentTreeContext*>(p->pOEMUserData);
   ASSERT_NE(context, nullptr);
   EXPECT_EQ(context->pHandler, plugin_->Handler());
@@ -156,10 +158,6 @@ TEST_F(CommonUIPropTest, ColorTabFollowsTheModelWithEnhancedPcl5) {
 TEST_F(CommonUIPropTest, SetUpStepsReachTheLaterParts) {
   static std::vector<std::string> calls;
   calls.clear();
-  seams_.HideDocumentTreeFeatures = [](CFeatureUIHandler*) { calls.push_back("hide features"); };
-  seams_.ApplyItemHelpIndexes = [](CFeatureUIHandler*, POIEXT, DWORD mode) {
-    calls.push_back("help indexes " + std::to_string(mode));
-  };
   seams_.ApplySendJobAsBitmapRule = [](CFeatureUIHandler*) {
     calls.push_back("bitmap rule");
     return TRUE;
@@ -173,13 +171,18 @@ TEST_F(CommonUIPropTest, SetUpStepsReachTheLaterParts) {
            "*Feature: KVReportPQToApplication { *FeatureType: PRINTER_PROPERTY *DefaultOption: TRUE *Option: TRUE { } "
            "}\n");
   ASSERT_EQ(AddPluginItems(), S_OK);
-  EXPECT_EQ(calls, (std::vector<std::string>{"hide features", "bitmap rule", "help indexes 1"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"bitmap rule"}));
   // The quick sets were prepared with the plug-in's strings.
   EXPECT_EQ(std::u16string(plugin_->QuickSets()->m_szDefaultName), u" Default Print Settings");
   // The Effects tab's watermarks were loaded with the plug-in's strings.
   const CWatermarkPool& pool = plugin_->m_pEffectsPage->m_WatermarkPool;
   EXPECT_EQ(pool.m_hResourceModule, plugin_->m_hResourceModule);
   EXPECT_EQ(std::u16string(pool.m_szNoneName), u" [none]");
+  // The tabs' features are hidden from the core driver's tree.
+  for (const char* feature : {"PrintQualityGroup", "KVPrintInGrayScale", "JRConstraints", "KVOutputBinOrientation"})
+    EXPECT_TRUE(CoreFeature(feature)->Flags & OPTIF_HIDE) << feature;
+  EXPECT_TRUE(CoreItem(DMPUB_MEDIATYPE)->Flags & OPTIF_HIDE);
+  EXPECT_EQ(plugin_->Handler()->m_bMediaTypeItemHidden, 1u);
   EXPECT_EQ(pdm_.dwRotate90, 0u);
   EXPECT_EQ(pdm_.dwAppResolutionOn, 1u);
   EXPECT_EQ(std::u16string(pdm_.szAppResolution), u"Best");
@@ -346,7 +349,7 @@ TEST_F(CommonUIPropTest, RollItemsOfTheDeviceTree) {
   EXPECT_EQ(PluginItem(9).pOptType->pOptParam[0].pData, nullptr);
   EXPECT_EQ(CoreFeature("InstalledRolls")->HelpIndex, 0xFFFFFFFFu);
 
-  EXPECT_EQ(p->OEMCUIPCallback, seams_.DevicePropertiesCallback);
+  EXPECT_EQ(p->OEMCUIPCallback, &DevicePropertiesCallback);
   auto* context = static_cast<DeviceTreeContext*>(p->pOEMUserData);
   ASSERT_NE(context, nullptr);
   EXPECT_EQ(context->hResourceModule, plugin_->m_hResourceModule);
@@ -367,7 +370,7 @@ TEST_F(CommonUIPropTest, RollItemsWaitForTheInstallation) {
     ASSERT_EQ(Param()->cOEMOptItems, 10u);
     for (DWORD i = 0; i < 10; ++i) EXPECT_EQ(PluginItem(i).cbSize, 0) << state << " " << i;
     // The callback and its context are there all the same.
-    EXPECT_EQ(Param()->OEMCUIPCallback, seams_.DevicePropertiesCallback);
+    EXPECT_EQ(Param()->OEMCUIPCallback, &DevicePropertiesCallback);
     EXPECT_NE(Param()->pOEMUserData, nullptr);
   }
 }
@@ -378,8 +381,8 @@ TEST_F(CommonUIPropTest, DeviceCallTakesThePdlAndAsksTheDevice) {
   SetDword(u"InstallationComplete", 1);
   seams_.RunFirstDeviceQuery = [](COemUIPlugin*, BOOL rolls) { calls.push_back(rolls ? "query+rolls" : "query"); };
   seams_.RunDeviceIdAutoConfiguration = [](COemUIPlugin*) { calls.push_back("device id"); };
-  seams_.ConfigureCartridgeFromDevice = [](COemUIPlugin*) {
-    calls.push_back("cartridge");
+  seams_.ConfigureCartridgeFromDevice = [](CFeatureUIHandler*, LPCWSTR printer) {
+    calls.push_back(printer && std::u16string(printer) == kPrinter ? "cartridge" : "cartridge of no printer");
     return LONG{7};
   };
   OpenTree(TreeKind::Device,

@@ -267,18 +267,19 @@ TEST_F(PropertySheetsTest, ExtensionModulesTakeTheSheetOver) {
     tree_.reset();
     SetUpDocument({});
     plugin_->Handler()->m_bExtensionTakeover = 0;
+    std::vector<bool> hiddenBefore;
+    for (DWORD i = 0; i < Param()->cDrvOptItems; ++i)
+      hiddenBefore.push_back((Param()->pDrvOptItems[i].Flags & OPTIF_HIDE) != 0);
     EXPECT_EQ(Init(), c.hr) << c.answer;
     EXPECT_EQ(sheet_.pages.size(), c.pages) << c.answer;
     EXPECT_EQ(kvtest::SampleExtension::Take(), c.events);
     const bool takenOver = c.hr == E_NOTIMPL;
     EXPECT_EQ(plugin_->Handler()->m_bExtensionTakeover, takenOver ? 1u : 0u);
-    // Taking over hides the core driver's whole tree; otherwise only what the tabs show.
-    for (DWORD i = 0; i < Param()->cDrvOptItems; ++i) {
-      const OPTITEM& item = Param()->pDrvOptItems[i];
-      const bool tabs = item.DMPubID == DMPUB_ORIENTATION || item.DMPubID == DMPUB_DUPLEX ||
-                        item.DMPubID == DMPUB_PAGEORDER || item.DMPubID == DMPUB_FORMNAME;
-      EXPECT_EQ((item.Flags & OPTIF_HIDE) != 0, takenOver || tabs) << i;
-    }
+    // Taking over hides the core driver's whole tree; otherwise what the tree's set-up
+    // left shown stays shown.
+    for (DWORD i = 0; i < Param()->cDrvOptItems; ++i)
+      EXPECT_EQ((Param()->pDrvOptItems[i].Flags & OPTIF_HIDE) != 0, takenOver || hiddenBefore[i]) << i;
+    EXPECT_EQ((CoreItem(DMPUB_COPIES_COLLATE)->Flags & OPTIF_HIDE) != 0, takenOver);
   }
   RemoveProcessKey(plugin_);
   // The module of the sheet's initialisation stays loaded until the sheet's end.

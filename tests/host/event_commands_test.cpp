@@ -43,18 +43,15 @@ class EventCommandsTest : public ::testing::Test {
 };
 
 TEST_F(EventCommandsTest, ThePrinterIsInstalledOnEitherRoad) {
-  struct Case {
-    const char* version;
-    bool combined;
-  } cases[] = {{"6.0", true}, {"5.1", false}, {"10.0", true}};
-  for (const auto& c : cases) {
-    const std::string name = std::string("KV-") + c.version;
-    KvhostRun run = Run({"--os-version", c.version, "printer", "add", name, "--driver", kSample});
+  for (const char* version : {"6.0", "5.1", "10.0"}) {
+    const std::string name = std::string("KV-") + version;
+    KvhostRun run = Run({"--os-version", version, "printer", "add", name, "--driver", kSample});
     ASSERT_EQ(0, run.exit_code) << run.err;
     json j = Data(name);
     const json& data = j["data"]["PrinterDriverData"];
-    EXPECT_EQ(0, data["InstallationComplete"]) << c.version;
-    EXPECT_EQ(c.combined, data.contains("CombinedMediaStatus")) << c.version;
+    EXPECT_EQ(0, data["InstallationComplete"]) << version;
+    // Both roads refresh the device settings, whose tree records the combined media.
+    EXPECT_TRUE(data.contains("CombinedMediaStatus")) << version;
     EXPECT_TRUE(data.contains("KVTRAYINFOREGDATA"));
     EXPECT_TRUE(data.contains("KVMEDIAINFOREGDATA"));
     EXPECT_TRUE(data.contains("InstallDate"));

@@ -12,6 +12,10 @@
 namespace kvtest {
 namespace {
 
+// The public TrueType choices (dmTTOption) of the core driver's font item.
+constexpr int kDownloadAsSoftfont = 2;    // DMTT_DOWNLOAD
+constexpr int kSubstituteDeviceFont = 3;  // DMTT_SUBDEV
+
 using nlohmann::json;
 
 class SheetCommandsTest : public ::testing::Test {
@@ -67,23 +71,23 @@ class SheetCommandsTest : public ::testing::Test {
 };
 
 TEST_F(SheetCommandsTest, PrefsOnTheSamplePrinterAppliesAndPrintsTheDeviceModeOkWrote) {
-  // The plug-in's tabs show the paper size; the core driver's tree keeps the quality.
-  KvhostRun first =
-      Run({"prefs", "tab", "Advanced", "set", "Print Quality", "1200 dpi", "tab", "Paper/Quality", "ok", "--dump"});
+  // The plug-in's tabs show paper and quality; the core driver's tree keeps the fonts.
+  KvhostRun first = Run({"prefs", "tab", "Advanced", "set", "TrueType Font", "Download as Softfont", "tab",
+                         "Paper/Quality", "ok", "--dump"});
   ASSERT_EQ(0, first.exit_code) << first.err;
   EXPECT_NE(std::string::npos, first.err.find("added printer KV4200")) << "the sample printer, on first use";
   json j = json::parse(first.out, nullptr, false);
   ASSERT_FALSE(j.is_discarded()) << first.out;
   EXPECT_EQ("KV4200", j["printer"]);
   EXPECT_EQ("ok", j["result"]);
-  EXPECT_EQ(1200, j["devmode"]["public"]["dmPrintQuality"]);
-  EXPECT_EQ("1200dpi", j["devmode"]["core"]["selections"]["Resolution"]);
-  EXPECT_EQ("KV4200 Printing Preferences", j["sheet"]["caption"]);
+  EXPECT_EQ(kDownloadAsSoftfont, j["devmode"]["public"]["dmTTOption"]);
+  EXPECT_EQ("KV4200 Printing Preferences 61.170.16.0", j["sheet"]["caption"]) << "with the model's version";
   const json* tree = Tab(j["sheet"], "Advanced");
   ASSERT_NE(nullptr, tree);
   EXPECT_EQ(true, (*tree)["tree"]);
-  EXPECT_EQ("1200 dpi", Item(tree, "Print Quality")["value"]) << "the sheet as OK found it";
+  EXPECT_EQ("Download as Softfont", Item(tree, "TrueType Font")["value"]) << "the sheet as OK found it";
   EXPECT_EQ(true, (*tree)["items"][0]["hidden"]) << "the paper size is the tabs' own";
+  EXPECT_EQ(true, Item(tree, "Print Quality")["hidden"]) << "so is the quality";
   const json* paper = Tab(j["sheet"], "Paper/Quality");
   ASSERT_NE(nullptr, paper);
   EXPECT_EQ(true, (*paper)["created"]) << "the tab was shown";
@@ -91,7 +95,7 @@ TEST_F(SheetCommandsTest, PrefsOnTheSamplePrinterAppliesAndPrintsTheDeviceModeOk
   // What OK wrote is the user's setting now.
   json dm = Json({"devmode", "KV4200"});
   EXPECT_EQ("user", dm["kind"]);
-  EXPECT_EQ(1200, dm["devmode"]["public"]["dmPrintQuality"]);
+  EXPECT_EQ(kDownloadAsSoftfont, dm["devmode"]["public"]["dmTTOption"]);
 }
 
 TEST_F(SheetCommandsTest, TheSheetOpensOnItsFirstTabOnceInstalledThenWhereTheLastOneWasLeft) {
@@ -168,17 +172,17 @@ TEST_F(SheetCommandsTest, AScriptFileDrivesTheSheetAndCancelKeepsTheSettings) {
   const std::string script = Script(
       "# quoted words, comments and line ends\n"
       "tab Advanced\n"
-      "set \"Print Quality\" \"300 dpi\"   # a change that is not kept\n"
+      "set \"TrueType Font\" \"Download as Softfont\"   # a change that is not kept\n"
       "dump\n"
       "cancel\n");
   json j = Json({"prefs", "--script", script});
   ASSERT_FALSE(j.is_discarded());
   EXPECT_EQ("cancel", j["result"]);
   ASSERT_EQ(1u, j["snapshots"].size());
-  EXPECT_EQ("300 dpi", Item(Tab(j["snapshots"][0], "Advanced"), "Print Quality")["value"]);
+  EXPECT_EQ("Download as Softfont", Item(Tab(j["snapshots"][0], "Advanced"), "TrueType Font")["value"]);
   EXPECT_FALSE(j.contains("devmode"));
   json dm = Json({"devmode", "KV4200"});
-  EXPECT_EQ(600, dm["devmode"]["public"]["dmPrintQuality"]);
+  EXPECT_EQ(kSubstituteDeviceFont, dm["devmode"]["public"]["dmTTOption"]);
 }
 
 TEST_F(SheetCommandsTest, SnapshotsArePicturesOfTheSheetAndOfEachTabShown) {
@@ -221,7 +225,8 @@ TEST_F(SheetCommandsTest, WrongActionsAreUsageErrorsAndAFailingOneEndsTheCommand
       {{"prefs", "tab"}, 2, "'tab' needs 1 word"},
       {{"prefs", "snapshot"}, 2, "'snapshot' needs 1 word"},
       {{"prefs", "answer-dialog", "ok"}, 2, "without its 'end'"},
-      {{"prefs", "tab", "Advanced", "set", "Print Quality", "9600 dpi", "ok"}, 1, "set Print Quality: '9600 dpi' cannot be set there"},
+      {{"prefs", "tab", "Advanced", "set", "TrueType Font", "Outline", "ok"}, 1,
+       "set TrueType Font: 'Outline' cannot be set there"},
       {{"prefs", "tab", "Nowhere"}, 1, "tab Nowhere: no such tab"},
       {{"prefs", "answer-box", "maybe"}, 1, "not an answer of a message box"},
       // Numbers past an int name nothing; they are no internal error.
@@ -239,7 +244,7 @@ TEST_F(SheetCommandsTest, WrongActionsAreUsageErrorsAndAFailingOneEndsTheCommand
   }
   // The failed set was not applied: the sheet was dismissed.
   json dm = Json({"devmode", "KV4200"});
-  EXPECT_EQ(600, dm["devmode"]["public"]["dmPrintQuality"]);
+  EXPECT_EQ(kSubstituteDeviceFont, dm["devmode"]["public"]["dmTTOption"]);
 }
 
 TEST_F(SheetCommandsTest, PropsChangeThePrintersFeatures) {

@@ -57,7 +57,9 @@ class QuickSetSheetTest : public presettest::PresetTest {
 
   // The sheet's set-up, then a tab with the quick-set group filled. A restricted user
   // opens the printer for use only.
-  void OpenSheet() {
+  // The sample's document tree with the test's features after it (for a user who may
+  // write printer data).
+  void OpenSheet(const std::string& extra = "") {
     if (tab_) DestroyWindow(tab_);
     tab_ = nullptr;
     tree_.reset();
@@ -74,7 +76,7 @@ class QuickSetSheetTest : public presettest::PresetTest {
       o.pluginDevmode = &pdm_;
       tree_ = driver_->OpenTree(sheettest::TreeKind::Document, o);
     } else {
-      OpenTree(sheettest::TreeKind::Document);
+      OpenTree(sheettest::TreeKind::Document, extra);
     }
     ASSERT_EQ(AddPluginItems(), S_OK);
     sets_ = plugin_->QuickSets();
@@ -475,8 +477,10 @@ TEST_F(QuickSetSheetTest, ASetWhoseWatermarkWasDeletedGetsNoWatermark) {
 }
 
 TEST_F(QuickSetSheetTest, AnAppliedMediaTypeJoinsTheRecentOnesAndPushesOutTheOldest) {
-  seams_.IsMediaTypePopupSupported = [](CFeatureUIHandler*) { return TRUE; };
-  OpenSheet();
+  // A model that offers the media-type picker.
+  OpenSheet(
+      "*Feature: KVMediaTypeTreeviewPopup { *FeatureType: PRINTER_PROPERTY *DefaultOption: Installed "
+      "*Option: Installed { } }\n");
   POPTITEM media = nullptr;
   ASSERT_EQ(plugin_->Utility()->FindDrvOptItemByDMPubID(Param(), DMPUB_MEDIATYPE, 0, &media), kOptOk);
   ASSERT_GE(media->pOptType->Count, 2);

@@ -271,12 +271,13 @@ TEST_F(DriverSheetTest, OnePreferencesSessionReadsTheDescriptionOnce) {
   std::vector<uint8_t> out = Prompt(
       [&](HWND sheet) {
         ASSERT_TRUE(SelectSheetTab(sheet, u"Advanced"));
-        Choose(PropSheet_GetCurrentPageHwnd(sheet), u"Print Quality", u"1200 dpi");
+        // The plug-in's tabs own the quality; the tree keeps the fonts.
+        Choose(PropSheet_GetCurrentPageHwnd(sheet), u"TrueType Font", u"Download as Softfont");
         PressSheetButton(sheet, PSBTN_OK);
       },
       &answer);
   EXPECT_EQ(IDOK, answer);
-  EXPECT_EQ(1200, Public(out).dmPrintQuality);
+  EXPECT_EQ(DMTT_DOWNLOAD, Public(out).dmTTOption);
   EXPECT_EQ(1u, kv::printcore::DescriptionsParsed() - before);
 }
 

@@ -344,7 +344,8 @@ TEST(OptionTree, PluginThatRefusesOrAddsNothingLeavesTheTreeWithoutItsItems) {
     DWORD count;
     HRESULT first, second;
     int calls;
-  } cases[] = {{0, S_OK, S_OK, 1}, {3, E_FAIL, S_OK, 1}, {3, S_OK, E_FAIL, 2}};
+    bool refused;
+  } cases[] = {{0, S_OK, S_OK, 2, false}, {3, E_FAIL, S_OK, 1, true}, {3, S_OK, E_FAIL, 2, true}};
   for (const Case& c : cases) {
     auto tree = driver->OpenTree(TreeKind::Document);
     FakePlugin plugin;
@@ -352,9 +353,12 @@ TEST(OptionTree, PluginThatRefusesOrAddsNothingLeavesTheTreeWithoutItsItems) {
     plugin.firstResult = c.first;
     plugin.secondResult = c.second;
     tree->AddPluginItems(std::ref(plugin));
+    // A plug-in with no items of its own still gets the second call, to set the tree up.
     EXPECT_EQ(plugin.calls, c.calls);
     EXPECT_EQ(tree->pluginItemCount(), 0u);
-    EXPECT_EQ(tree->param()->pOEMOptItems, nullptr);
+    if (c.refused) {
+      EXPECT_EQ(tree->param()->pOEMOptItems, nullptr);
+    }
   }
   auto tree = driver->OpenTree(TreeKind::Document);
   EXPECT_EQ(tree->CallPluginCallback(CPSUICB_REASON_APPLYNOW, nullptr, 0), CPSUICB_ACTION_NONE);

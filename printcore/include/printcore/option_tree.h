@@ -71,7 +71,8 @@ class OptionTree : public UIObjectHost {
   int IndexOf(const void* item) const;
 
   // Runs the plug-in's CommonUIProp twice, first to learn how many items it adds, then to let
-  // it fill them on this tree's heap. A failing call leaves the tree without plug-in items.
+  // it fill them on this tree's heap (also when it adds none). A failing call leaves the tree
+  // without plug-in items.
   using CommonUIPropFn = std::function<HRESULT(DWORD mode, POEMCUIPPARAM param)>;
   HRESULT AddPluginItems(const CommonUIPropFn& commonUIProp);
   // Calls the plug-in's item callback as the property sheet does for a change on the tree;
