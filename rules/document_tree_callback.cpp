@@ -135,7 +135,7 @@ LONG OnApplyNow(CFeatureUIHandler& h, const DocumentTreeContext* pContext, bool 
   // would have exported.
   if (plugin && sheet && (sheet->m_iHighestTabShown == -1 || convertingDevmode)) {
     seams.ExportSettingsOnApply(plugin, u"Printing/");
-    seams.SetCurrentQuickSetName(plugin->QuickSets(), pContext->pWorking);
+    plugin->QuickSets()->SetCurrentQuickSetName(pContext->pWorking);
   }
   if (h.m_dwPdl == kPdlPcl6) h.ApplyTextAsBlackRule(info);
   if (sheet) sheet->RefreshTrayCount(1, FALSE);

@@ -118,7 +118,6 @@ TEST_F(TreeCallbackTest, ApplyCommitsTheTreeAndExportsWhenNoTabWasShown) {
   seams_.ExportSettingsOnApply = [](COemUIPlugin*, LPCWSTR prefix) {
     calls_.push_back(std::u16string(prefix) == u"Printing/" ? "export Printing/" : "export elsewhere");
   };
-  seams_.SetCurrentQuickSetName = [](CQuickSets*, PrivateDevMode*) { calls_.push_back("quick-set name"); };
   // The printer's media: what the apply maps the media-type item to.
   caps_.Values<DWORD>(DC_MEDIATYPES, {257, 258, 259, 2, 260, 261, 262, 263});
   caps_.Names(DC_MEDIATYPENAMES, 64,
@@ -132,12 +131,16 @@ TEST_F(TreeCallbackTest, ApplyCommitsTheTreeAndExportsWhenNoTabWasShown) {
     CoreItem(DMPUB_MEDIATYPE)->Sel = 6;
     tree_->TakeSheetChange(CoreItem(DMPUB_MEDIATYPE));
     UserSelects(CoreItem(DMPUB_DUPLEX), 2);
+    StringCchCopyW(plugin_->QuickSets()->m_szCurrentName, kQuickSetNameField, u"Mine");
+    plugin_->QuickSets()->m_bSetApplied = 1;
+    StringCchCopyW(plugin_->Handler()->m_Working.szQuickSetName, 82, u"Old");
     EXPECT_EQ(Call(CPSUICB_REASON_APPLYNOW), CPSUICB_ACTION_NONE);
     EXPECT_EQ(pdm_.wDuplex, DMDUP_HORIZONTAL) << "the short-edge choice, committed";
     EXPECT_EQ(pdm_.dwRestMediaType, 262u) << "recycled paper";
-    EXPECT_EQ(calls_, c.exported ? (std::vector<std::string>{"export Printing/", "quick-set name"})
-                                 : std::vector<std::string>{})
+    EXPECT_EQ(calls_, c.exported ? std::vector<std::string>{"export Printing/"} : std::vector<std::string>{})
         << c.highestTab;
+    EXPECT_EQ(std::u16string(plugin_->Handler()->m_Working.szQuickSetName), c.exported ? u"Mine" : u"Old")
+        << "the quick set's name goes with the export";
   }
 }
 
