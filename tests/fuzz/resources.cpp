@@ -1,15 +1,18 @@
 // Resource sets (the .res bytes a module carries) and what is read from them: any bytes
 // give a module whose resources enumerate and load within their sizes, with dialog
-// templates, string tables and version blocks read the way the loader's callers read them.
+// templates, string tables, version blocks, bitmaps and icons read the way the loader's
+// callers read them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "platform/host/modules.h"
 #include "platform/resources.h"
 #include "ui/dialog_template.h"
 #include "platform/version.h"
+#include "platform/wingdi.h"
 
 namespace {
 
@@ -40,6 +43,22 @@ BOOL CALLBACK OnLanguage(HMODULE module, LPCWSTR type, LPCWSTR name, WORD langua
         LPWSTR direct = nullptr;
         LoadStringW(module, first + i, reinterpret_cast<LPWSTR>(&direct), 0);
       }
+    } else if (kind == 2) {  // RT_BITMAP: a bitmap with pixels, or none
+      for (UINT flags : {0u, static_cast<UINT>(LR_CREATEDIBSECTION), static_cast<UINT>(LR_LOADTRANSPARENT)}) {
+        HBITMAP bitmap = static_cast<HBITMAP>(LoadImageW(module, name, IMAGE_BITMAP, 0, 0, flags));
+        BITMAP bm{};
+        if (bitmap && !GetObjectW(bitmap, sizeof bm, &bm)) kvfuzz::Fail("a loaded bitmap describes itself");
+        if (bitmap) DeleteObject(bitmap);
+      }
+    } else if (kind == 14) {  // RT_GROUP_ICON: the image nearest the size, drawn
+      HICON icon = LoadIconW(module, name);
+      HDC dc = CreateCompatibleDC(nullptr);
+      HBITMAP target = CreateBitmap(48, 48, 1, 32, nullptr);
+      HGDIOBJ old = SelectObject(dc, target);
+      if (icon) DrawIconEx(dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+      SelectObject(dc, old);
+      DeleteObject(target);
+      DeleteDC(dc);
     } else if (kind == 16 && size >= 2 && static_cast<DWORD>(bytes[0] | (bytes[1] << 8)) <= size) {
       // RT_VERSION, read in place as a caller does that checked the block's own length
       // against the resource's: the reader trusts that length.

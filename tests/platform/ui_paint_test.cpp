@@ -1,6 +1,8 @@
 // Painting with the window manager: contexts of windows inside their top-level window's
 // picture, erasing, invalidation that reaches the children a parent paints over, paints
 // that invalidate themselves, the drawing helpers and bitmaps loaded with pixels.
+#include <cstring>
+
 #include "golden_picture.h"
 #include "tests/platform/gdi_test_support.h"
 #include "tests/platform/ui_test_support.h"
@@ -332,6 +334,93 @@ TEST_F(UiPaintTest, EveryControlDrawsItselfInTheClassicLook) {
   ASSERT_TRUE(picture.has_value());
   EXPECT_TRUE(kv::test::MatchesGolden(*picture, "platform/golden/ui_gallery.png"));
   DestroyWindow(d);
+}
+
+}  // namespace
+
+#include "ui/ui_internal.h"
+
+namespace {
+
+// A packed DIB: a header of header_size bytes (the rest zero), then what follows.
+std::vector<uint8_t> PackedDib(DWORD header_size, LONG w, LONG h, WORD bpp, DWORD compression,
+                               const std::vector<uint8_t>& rest) {
+  std::vector<uint8_t> out(header_size, 0);
+  BITMAPINFOHEADER head{header_size, w, h, 1, bpp, compression, 0, 0, 0, 0, 0};
+  std::memcpy(out.data(), &head, sizeof head);
+  out.insert(out.end(), rest.begin(), rest.end());
+  return out;
+}
+
+TEST(UiBitmapLoadingTest, PackedDibsAreReadWithinTheirBytes) {
+  // Red and blue masks exchanged: the pixel's third byte is its blue.
+  const std::vector<uint8_t> masks_and_pixel = {0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00,
+                                                0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00};
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> dib;
+    bool made;
+    COLORREF pixel;
+  };
+  const Case cases[] = {
+      {"masks after a header of 40 bytes", PackedDib(40, 1, 1, 32, BI_BITFIELDS, masks_and_pixel), true,
+       RGB(0, 0, 255)},
+      // A header between 40 and 52 bytes has no room for the masks: they follow it too.
+      {"masks after a header of 48 bytes", PackedDib(48, 1, 1, 32, BI_BITFIELDS, masks_and_pixel), true,
+       RGB(0, 0, 255)},
+      {"no bits per pixel", PackedDib(40, 4000, 4000, 0, BI_RGB, {}), false, 0},
+      {"bits cut short", PackedDib(40, 2, 2, 24, BI_RGB, {1, 2, 3}), false, 0},
+      {"a header longer than the resource", std::vector<uint8_t>{100, 0, 0, 0, 1, 0, 0, 0}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HBITMAP b = kv::ui::BitmapFromPackedDib(c.dib.data(), c.dib.size(), 0);
+    EXPECT_EQ(b != nullptr, c.made);
+    if (!b) continue;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, b);
+    EXPECT_EQ(GetPixel(dc, 0, 0), c.pixel);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(b);
+  }
+  // A bitmap too large to be a picture of anything is refused, not attempted.
+  EXPECT_EQ(CreateBitmap(60000, 60000, 1, 32, nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+}
+
+}  // namespace
+
+namespace {
+
+int g_button_paints = 0;
+LRESULT CALLBACK InvalidatesOnDrawItem(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_DRAWITEM) {
+    // As the tabs answer their preview buttons: the area around them is painted again.
+    ++g_button_paints;
+    RECT around{0, 0, 80, 60};
+    InvalidateRect(hwnd, &around, TRUE);
+    return TRUE;
+  }
+  return DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+TEST_F(UiPaintTest, AnOwnerDrawnButtonWhoseParentIsInvalidatedOnItsDrawingIsPaintedOnce) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = InvalidatesOnDrawItem;
+  wc.lpszClassName = u"KvDrawItemParent";
+  RegisterClassExW(&wc);
+  HWND parent = CreateWindowExW(0, u"KvDrawItemParent", u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr,
+                                nullptr, nullptr);
+  CreateWindowExW(0, u"Button", u"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 40, 30, parent, nullptr, nullptr,
+                  nullptr);
+  g_button_paints = 0;
+  kv::host::PumpMessages(1000);
+  EXPECT_EQ(g_button_paints, 1);
+  RECT pending{};
+  EXPECT_FALSE(GetUpdateRect(parent, &pending, FALSE));
+  DestroyWindow(parent);
 }
 
 }  // namespace

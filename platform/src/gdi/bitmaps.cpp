@@ -96,6 +96,10 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bit_count, const v
   }
   Guard g(Lock());
   if (width == 0 || height == 0) return static_cast<HBITMAP>(DefaultBitmap()->handle);
+  if (!PixelsFit(width, height)) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   const int bpp = static_cast<int>(planes * bit_count) == 1 ? 1 : 32;
   auto b = NewBitmap(width, height, bpp);
   HBITMAP h = Add(b);
@@ -120,6 +124,10 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
     return nullptr;
   }
   if (cx == 0 || cy == 0) return static_cast<HBITMAP>(DefaultBitmap()->handle);
+  if (!PixelsFit(cx, cy)) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   if (dc->kind == DCObj::Kind::kMemory) {
     const BitmapObj& selected = *dc->st.bitmap;
     if (selected.dib) {
@@ -146,6 +154,11 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* bmi, UINT usage, void** bits
   DibFormat f;
   if (section || !DibFormat::Parse(bmi, usage, 0, &f)) {
     SetLastError(ERROR_INVALID_PARAMETER);
+    if (bits) *bits = nullptr;
+    return nullptr;
+  }
+  if (!PixelsFit(f.width, f.height)) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     if (bits) *bits = nullptr;
     return nullptr;
   }
@@ -191,6 +204,10 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
     if (hdc && !dc) return nullptr;
     // Compatible with the context: a fresh memory context makes it monochrome.
     const bool mono = !dc || (dc->kind == DCObj::Kind::kMemory && dc->st.bitmap->Mono());
+    if (!PixelsFit(width, height)) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return nullptr;
+    }
     h = width > 0 && height > 0 ? Add(NewBitmap(width, height, mono ? 1 : 32))
                                 : static_cast<HBITMAP>(DefaultBitmap()->handle);
   }

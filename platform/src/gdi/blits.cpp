@@ -337,7 +337,7 @@ BOOL MaskBlt(HDC hdc, int xd, int yd, int w, int h, HDC hdc_src, int xs, int ys,
 int StretchDIBits(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int ws, int hs, const void* bits,
                   const BITMAPINFO* bmi, UINT usage, DWORD rop) {
   DibFormat f;
-  if (!bits || !DibFormat::Parse(bmi, usage, 0, &f)) {
+  if (!bits || !DibFormat::Parse(bmi, usage, 0, &f) || !PixelsFit(f.width, f.height)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return static_cast<int>(GDI_ERROR);
   }
@@ -356,7 +356,7 @@ int StretchDIBits(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int w
 int SetDIBitsToDevice(HDC hdc, int xd, int yd, DWORD w, DWORD h, int xs, int ys, UINT start, UINT lines,
                       const void* bits, const BITMAPINFO* bmi, UINT usage) {
   DibFormat f;
-  if (!bits || !DibFormat::Parse(bmi, usage, 0, &f)) {
+  if (!bits || !DibFormat::Parse(bmi, usage, 0, &f) || !PixelsFit(f.width, f.height)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }

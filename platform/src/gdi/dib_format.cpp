@@ -7,6 +7,8 @@ namespace kv::gdi {
 
 namespace {
 
+constexpr DWORD kHeaderWithMasks = 52;
+
 uint32_t FromQuad(const RGBQUAD& q) {
   return (static_cast<uint32_t>(q.rgbRed) << 16) | (static_cast<uint32_t>(q.rgbGreen) << 8) | q.rgbBlue;
 }
@@ -107,8 +109,9 @@ bool DibFormat::Parse(const void* info, UINT usage, size_t available, DibFormat*
   f.stride = ((static_cast<size_t>(f.width) * f.bpp + 31) / 32) * 4;
   size_t at = size;
   if (f.compression == BI_BITFIELDS) {
-    // The three masks follow a BITMAPINFOHEADER; later headers carry them inside.
-    if (size == sizeof(BITMAPINFOHEADER)) {
+    // The three masks follow a header too short to hold them; the later headers (52
+    // bytes and more) carry them inside.
+    if (size < kHeaderWithMasks) {
       if (available && available < at + 12) return false;
       std::memcpy(f.masks, p + at, 12);
       at += 12;

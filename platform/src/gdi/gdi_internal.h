@@ -140,6 +140,9 @@ struct Target {
   Region clip;               // device coordinates, the visible part and the clip region
 };
 
+// The most pixels one bitmap holds (a gigabyte of 32-bit pixels is no picture of a sheet).
+inline bool PixelsFit(long long width, long long height) { return width * height <= (1ll << 26); }
+
 // ---- Handles -----------------------------------------------------------------------------
 
 HGDIOBJ AddObject(std::shared_ptr<Object> object);

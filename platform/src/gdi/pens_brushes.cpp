@@ -97,7 +97,7 @@ HBRUSH CreatePatternBrush(HBITMAP hbm) {
 
 HBRUSH CreateDIBPatternBrushPt(const void* packed, UINT usage) {
   DibFormat f;
-  if (!packed || !DibFormat::Parse(packed, usage, 0, &f)) {
+  if (!packed || !DibFormat::Parse(packed, usage, 0, &f) || !PixelsFit(f.width, f.height)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }

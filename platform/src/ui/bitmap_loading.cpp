@@ -51,10 +51,11 @@ bool Measure(const uint8_t* data, size_t size, Layout* out) {
     return false;
   }
   if (l.width <= 0 || l.height <= 0 || l.width > 32768 || l.height > 32768) return false;
+  if (l.bpp != 1 && l.bpp != 4 && l.bpp != 8 && l.bpp != 16 && l.bpp != 24 && l.bpp != 32) return false;
   if (compression != BI_RGB && compression != BI_BITFIELDS) return false;
   l.colours = l.bpp <= 8 ? (used && used < (1u << l.bpp) ? used : (1u << l.bpp)) : used;
-  l.header = header + (compression == BI_BITFIELDS && header == sizeof(BITMAPINFOHEADER) ? 12 : 0) +
-             l.colours * l.entry;
+  // The masks of BI_BITFIELDS follow a header too short (under 52 bytes) to hold them.
+  l.header = header + (compression == BI_BITFIELDS && header < 52 ? 12 : 0) + l.colours * l.entry;
   l.image = ((static_cast<size_t>(l.width) * l.bpp + 31) / 32) * 4 * static_cast<size_t>(l.height);
   if (l.header > size || l.image > size - l.header) return false;
   *out = l;

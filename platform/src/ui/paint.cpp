@@ -52,7 +52,10 @@ void InvalidateLocked(Window& w, const RECT* rect, bool erase) {
   if (!(w.style & WS_CLIPCHILDREN)) {
     for (HWND child : w.children) {
       Window* c = Find(child);
-      if (!c || !(c->style & WS_VISIBLE)) continue;
+      // A child that is painting now (an owner-drawn control whose WM_DRAWITEM invalidates
+      // its parent, as the preview's buttons do) is not invalidated again from inside its
+      // own paint: it would be painted again and again without end.
+      if (!c || !(c->style & WS_VISIBLE) || c->painting > 0) continue;
       const RECT in_parent = c->rect;
       const RECT overlap = Clip(r, in_parent);
       if (Empty(overlap)) continue;
