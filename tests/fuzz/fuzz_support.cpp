@@ -39,14 +39,18 @@ void RemoveState() {
 
 }  // namespace
 
-void* InstallSamplePrinter(const char16_t* name) {
+void* InstallSamplePrinter(const char16_t* name, bool registryFile) {
   namespace fs = std::filesystem;
   std::string tmpl = (fs::temp_directory_path() / "kvfuzz-state-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) Fail("no temporary state");
   g_state = tmpl;
   std::atexit(RemoveState);
   kv::host::SetStateDirectory(g_state);
-  kv::host::UseInMemoryRegistry();
+  if (!registryFile) {
+    kv::host::UseInMemoryRegistry();
+  } else if (std::string error; !kv::host::UseRegistryFile(g_state + "/registry.db", &error)) {
+    Fail(error.c_str());
+  }
   kv::host::ResetSpooler();
   const fs::path stage = fs::path(g_state) / "staging";
   fs::create_directories(stage);

@@ -22,7 +22,9 @@ namespace kvfuzz {
 // temporary folder, which goes when the process ends. Its modules stay loaded for the
 // whole process (the fuzzer counts coverage in their memory; a module
 // loaded by a target for a moment must be held the same way). Answers a handle with full
-// access; stops the run when it cannot be installed.
-void* InstallSamplePrinter(const char16_t* name);
+// access; stops the run when it cannot be installed. The registry is an in-memory
+// database, or with registryFile a file in that state as kvhost keeps it (the benchmarks
+// measure what a person's process pays).
+void* InstallSamplePrinter(const char16_t* name, bool registryFile = false);
 
 }  // namespace kvfuzz
