@@ -19,6 +19,7 @@
 #include "platform/oleauto.h"
 #include "platform/msxml.h"
 #include "platform/fileapi.h"
+#include "platform/memoryapi.h"
 #include "platform/winspool.h"
 #include "platform/styles.h"
 #include "platform/winuser.h"
