@@ -33,3 +33,4 @@
 #include "platform/debugapi.h"
 #include "platform/prnasnot.h"
 #include "platform/winspool_driver.h"
+#include "platform/shlobj.h"
