@@ -1,7 +1,10 @@
 #include "printer_install.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/devmode.h"
@@ -41,6 +44,14 @@ class Staging {
     path_ = tmp_ / ("driver-" + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove_all(path_, ec);
+    // What a killed installation left behind: its process is gone.
+    for (const auto& e : fs::directory_iterator(tmp_, ec)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("driver-", 0) != 0) continue;
+      const long pid = std::strtol(name.c_str() + 7, nullptr, 10);
+      if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+    }
+    ec.clear();
     fs::create_directories(files(), ec);
     fs::create_directories(saved(), ec);
     if (ec) throw CommandError("cannot create " + path_.string() + ": " + ec.message());
@@ -79,10 +90,15 @@ class DriverDirectoryBackup {
   void Restore() {
     std::error_code ec;
     for (const fs::path& p : added_) fs::remove(p, ec);
+    // Renamed over the installed file, never copied into it: another process may have
+    // that module mapped.
     for (const fs::path& p : replaced_) {
-      fs::path copy = FindFile(dir_, ToUtf16(p.filename().string()));
-      if (!copy.empty()) fs::remove(copy, ec);
-      fs::copy_file(saved_ / p.filename(), p, fs::copy_options::overwrite_existing, ec);
+      const fs::path part = p.parent_path() / ("." + p.filename().string() + "." + std::to_string(::getpid()) + ".undo");
+      if (fs::copy_file(saved_ / p.filename(), part, fs::copy_options::overwrite_existing, ec)) {
+        fs::path copy = FindFile(dir_, ToUtf16(p.filename().string()));
+        fs::rename(part, copy.empty() ? p : copy, ec);
+      }
+      fs::remove(part, ec);
     }
   }
 
@@ -212,8 +228,12 @@ void DriverFolderInstall::Undo() {
 void InstallPrinter(Context& ctx, const PrinterInstall& install, std::ostream& report) {
   if (!fs::is_directory(install.driver_dir)) throw CommandError("no driver folder " + install.driver_dir.string());
   ctx.UseState();
-  if (Contains(kv::host::ListPrinters(), install.name))
-    throw CommandError("printer '" + Utf8(install.name) + "' exists already");
+  if (Contains(kv::host::ListPrinters(), install.name)) {
+    // One without its default device mode is what an installation killed half-way left:
+    // it was never usable, and goes so that it can be installed whole.
+    if (HasDefaultDevmode(install.name)) throw CommandError("printer '" + Utf8(install.name) + "' exists already");
+    kv::host::RemovePrinter(install.name);
+  }
 
   kv::host::DriverSpec spec;
   std::string error;

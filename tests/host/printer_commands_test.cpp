@@ -147,6 +147,25 @@ TEST_F(PrinterCommandsTest, ADriverFolderThatReachesOutsideItselfIsRefused) {
   }
 }
 
+// What an add killed half-way leaves (a printer without its default device mode, its
+// staging folder) goes with the next add of that printer.
+TEST_F(PrinterCommandsTest, AnAddKilledHalfWayIsMadeWholeByTheNextOne) {
+  AddSample();
+  const std::string reg = kvhost_.state().string() + ".reg";
+  std::ofstream(reg) << "Windows Registry Editor Version 5.00\n\n"
+                        "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\KV4200]\n"
+                        "\"Default DevMode\"=-\n";
+  ASSERT_EQ(0, Run({"reg", "import", reg}).exit_code);
+  const fs::path stale = kvhost_.state() / "tmp" / "driver-999999999";
+  fs::create_directories(stale / "files");
+  AddSample();
+  EXPECT_EQ(true, Json({"printer", "show", "KV4200"})["printer"]["defaultDevmode"]);
+  EXPECT_FALSE(fs::exists(stale));
+  KvhostRun again = Run({"printer", "add", "KV4200", "--driver", kSample});
+  EXPECT_EQ(1, again.exit_code);
+  EXPECT_NE(std::string::npos, again.err.find("exists already")) << again.err;
+}
+
 TEST_F(PrinterCommandsTest, CapabilitiesByNameOrNumber) {
   AddSample();
   json names = Json({"caps", "KV4200", "DC_BINNAMES"});
