@@ -1,5 +1,6 @@
 
 
+#include "config/config_import.h"
 #include "core/class_factory.h"
 #include "core/common_ui_prop.h"
 #include "core/device_capabilities.h"
@@ -242,7 +243,7 @@ HRESULT STDMETHODCALLTYPE COemUIPlugin::UpgradePrinter(DWORD dwLevel, PBYTE pDri
       bSame = dwLevel == 2 && pszNew && kv_wcscmp(published, pszNew) == 0;
     }
   }
-  Seams().ApplyManagedConfiguration(this, hPrinter, pszPrinter, 3, bSame);
+  ApplyManagedConfiguration(this, pszPrinter, 3, bSame);
   if (hPrinter) ClosePrinter(hPrinter);
   return S_OK;
 }

@@ -41,15 +41,6 @@ struct PluginSeams {
   // Shows the font-installer dialog modally; the dialog's result, -1 when it cannot.
   INT_PTR (*ShowFontInstallerDialog)(HWND hParent, WORD wTemplate, FontInstallerContext* pContext) =
       StandIn<"ShowFontInstallerDialog", NoFontInstallerDialog>;
-  // Imports the administrator configuration of the printer in the given mode (0 at
-  // installation, 3 at upgrade); TRUE when the import completed. Without the
-  // configuration library nothing is imported.
-  BOOL (*ApplyManagedConfiguration)(COemUIPlugin* pPlugin, HANDLE hPrinter, LPCWSTR pszPrinterName, DWORD dwMode,
-                                    BOOL bSameDriver) =
-      StandIn<"ApplyManagedConfiguration", No>;
-  // Copies the driver's configuration file beside the printer's registry key.
-  void (*CopyConfigurationFile)(COemUIPlugin* pPlugin, LPCWSTR pszPrinterName) =
-      StandIn<"CopyConfigurationFile", Nothing>;
   // Applies the device's stored answers to the installable features, when marked new.
   void (*RunAutoConfiguration)(COemUIPlugin* pPlugin, HANDLE hPrinter) = StandIn<"RunAutoConfiguration", Nothing>;
   // The print-time job-storage prompt right after a document started: 1 success, 0

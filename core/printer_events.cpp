@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "config/global_devmode.h"
+#include "config/config_import.h"
 #include "config/process_key.h"
 #include "core/extension_events.h"
 #include "core/feature_rule_file.h"
@@ -119,9 +120,9 @@ void Install(COemUIPlugin* pPlugin, LPCWSTR pszName, LPCWSTR pszDriver, HANDLE h
   if (*pszName) {
     if (vista) {
       pPlugin->Seams().RunFirstDeviceQuery(pPlugin, FALSE);
-      pPlugin->Seams().CopyConfigurationFile(pPlugin, pszName);
-    } else if (!pPlugin->Seams().ApplyManagedConfiguration(pPlugin, hPrinter, pszName, 0, FALSE)) {
-      pPlugin->Seams().CopyConfigurationFile(pPlugin, pszName);
+      CopyConfigurationFile(pPlugin, pszName);
+    } else if (!ApplyManagedConfiguration(pPlugin, pszName, 0, FALSE)) {
+      CopyConfigurationFile(pPlugin, pszName);
     }
   }
   SetDPSExtensionDisabled(pPlugin);

@@ -15,6 +15,7 @@
 #include "core/seams.h"
 #include "platform/heap.h"
 #include "platform/host/modules.h"
+#include "platform/host/process.h"
 #include "platform/modules.h"
 #include "platform/lasterror.h"
 #include "printcore/core_driver.h"
@@ -501,30 +502,18 @@ class Upgrade : public kvtest::PrinterTest {
  protected:
   void SetUp() override {
     PrinterTest::SetUp();
-    g_applied.clear();
     kv::host::PrintProcessorSpec processor;
     processor.name = u"KVPRPROC";
     processor.dll = u"KVPRPROC.DLL";
     processor.datatypes = {u"RAW", u"NT EMF 1.008"};
     ASSERT_TRUE(kv::host::AddPrintProcessor(processor));
     plugin_->UseSeams(&seams_);
-    seams_.ApplyManagedConfiguration = [](COemUIPlugin*, HANDLE h, LPCWSTR, DWORD mode, BOOL same) {
-      g_applied.push_back({mode, same, h != nullptr});
-      return TRUE;
-    };
     ASSERT_EQ(SetString(u"DsSpooler", u"driverName", kDriver), ERROR_SUCCESS);
   }
   void TearDown() override {
     plugin_->Release();
     PrinterTest::TearDown();
   }
-  struct Applied {
-    DWORD mode;
-    BOOL same;
-    bool handle;
-  };
-
-  static inline std::vector<Applied> g_applied;
   ModuleSeams seams_;
   COemUIPlugin* plugin_ = new COemUIPlugin();
 };
@@ -535,17 +524,20 @@ TEST_F(Upgrade, ComparesThePublishedDriverNameExactly) {
     const char16_t* newName;
     BOOL same;
   };
+  // Before Windows Vista the import of an upgrade to the same driver ends with the refresh
+  // of the printer's device mode, which leaves "InstallationComplete" behind.
+  kv::host::SetOsVersion(5, 1, 2600);
   for (const Case& c : {Case{2, kDriver, TRUE}, Case{2, u"kv test driver", FALSE}, Case{1, kDriver, FALSE}}) {
-    g_applied.clear();
+    DeletePrinterDataW(Open(), u"InstallationComplete");
+    DeletePrinterDataW(Open(), u"KCMStatus");
     DRIVER_UPGRADE_INFO_2W info{};
     info.pPrinterName = const_cast<LPWSTR>(kPrinter);
     info.pName = const_cast<LPWSTR>(c.newName);
     EXPECT_EQ(plugin_->UpgradePrinter(c.level, reinterpret_cast<PBYTE>(&info)), S_OK);
-    ASSERT_EQ(g_applied.size(), 1u);
-    EXPECT_EQ(g_applied[0].mode, 3u);
-    EXPECT_EQ(g_applied[0].same, c.same);
-    EXPECT_TRUE(g_applied[0].handle);
+    EXPECT_TRUE(Has(u"PrinterDriverData", u"KCMStatus"));  // the import ran (no library: status 0)
+    EXPECT_EQ(Has(u"PrinterDriverData", u"InstallationComplete"), c.same != FALSE);
   }
+  kv::host::ResetProcessFacts();
   // The printer runs on the maker's print processor afterwards.
   std::vector<BYTE> info(4096);
   DWORD needed = 0;

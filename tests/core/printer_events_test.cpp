@@ -108,21 +108,24 @@ TEST_F(PrinterEvents, InstallationOnTheVistaRoadCompletesThePrinter) {
 TEST_F(PrinterEvents, InstallationBeforeVistaLeavesTheMediaStatusAlone) {
   kv::host::SetOsVersion(5, 1, 2600);
   PublishCoreHelper(true);
-  static int imports, copies;
-  imports = copies = 0;
-  seams_.ApplyManagedConfiguration = [](COemUIPlugin*, HANDLE, LPCWSTR, DWORD mode, BOOL) {
-    EXPECT_EQ(mode, 0u);
-    ++imports;
-    return FALSE;
-  };
-  seams_.CopyConfigurationFile = [](COemUIPlugin*, LPCWSTR) { ++copies; };
+  // The configuration library with only an export file: the import finds no configuration,
+  // so the export file is copied for the library instead.
+  SetDependentFiles({u"KVDRVUI.DLL", u"KVDLGLIB.DLL", u"KVCFGLIB.DLL", u"kvtest.exp"});
   ASSERT_EQ(Event(PRINTER_EVENT_INITIALIZE), S_OK);
   // The refresh ends with the installation marked complete.
   EXPECT_EQ(Dword(u"InstallationComplete"), 0u);
   EXPECT_FALSE(Has(u"PrinterDriverData", u"CombinedMediaStatus"));
-  EXPECT_EQ(imports, 1);
-  EXPECT_EQ(copies, 1);  // because the import failed
+  EXPECT_EQ(Dword(u"KCMStatus"), 0u);                                 // the import ran and failed
+  EXPECT_EQ(Text(u"PrinterDriverData", u"KCMExportOnly"), u"True");  // so the file was copied
   EXPECT_EQ(PrintProcessor(), u"KVPRPROC");
+}
+
+TEST_F(PrinterEvents, InstallationOnTheVistaRoadCopiesTheExportFileWithoutImporting) {
+  kv::host::SetOsVersion(10, 0, 19045);
+  SetDependentFiles({u"KVDRVUI.DLL", u"KVDLGLIB.DLL", u"KVCFGLIB.DLL", u"kvtest.cfg", u"kvtest.exp"});
+  ASSERT_EQ(Event(PRINTER_EVENT_INITIALIZE), S_OK);
+  EXPECT_FALSE(Has(u"PrinterDriverData", u"KCMStatus"));
+  EXPECT_EQ(Text(u"PrinterDriverData", u"KCMExportOnly"), u"True");
 }
 
 TEST_F(PrinterEvents, TheSerialNumberComesFromTheStatusString) {

@@ -100,14 +100,7 @@ class PrinterTest : public ::testing::Test {
     kv::host::SetStateDirectory(dir_);
     kv::host::UseInMemoryRegistry();
     kv::host::ResetSpooler();
-    kv::host::DriverSpec d;
-    d.name = kDriver;
-    d.driver_file = u"UNIDRV.DLL";
-    d.config_file = u"UNIDRVUI.DLL";
-    d.data_file = u"KVTEST.GPD";
-    d.help_file = u"UNIDRV.HLP";
-    d.dependent_files = {u"KVDRVUI.DLL", u"KVDLGLIB.DLL"};
-    ASSERT_TRUE(kv::host::AddDriver(d, ""));
+    SetDependentFiles({u"KVDRVUI.DLL", u"KVDLGLIB.DLL"});
     kv::host::PrinterSpec p;
     p.name = kPrinter;
     p.driver = kDriver;
@@ -126,6 +119,18 @@ class PrinterTest : public ::testing::Test {
     kv::host::UseInMemoryRegistry();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
+  }
+
+  // Installs the test driver (again) with these dependent files.
+  void SetDependentFiles(const std::vector<std::u16string>& files) {
+    kv::host::DriverSpec d;
+    d.name = kDriver;
+    d.driver_file = u"UNIDRV.DLL";
+    d.config_file = u"UNIDRVUI.DLL";
+    d.data_file = u"KVTEST.GPD";
+    d.help_file = u"UNIDRV.HLP";
+    d.dependent_files = files;
+    ASSERT_TRUE(kv::host::AddDriver(d, ""));
   }
 
   // Opens the test printer and closes it at the end of the test.

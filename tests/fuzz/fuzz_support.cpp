@@ -56,7 +56,7 @@ void* InstallSamplePrinter(const char16_t* name, bool registryFile) {
   fs::create_directories(stage);
   for (const auto& e : fs::directory_iterator(fs::path(KV_SOURCE_DIR) / "samples" / "drivers" / "kvpcl6"))
     fs::copy_file(e.path(), stage / e.path().filename(), fs::copy_options::overwrite_existing);
-  for (const char* module : {"UNIDRVUI.DLL", "KVDRVUI.DLL", "KVDLGLIB.DLL", "KVSAMPEXT.DLL", "KVLANG.CAB"})
+  for (const char* module : {"UNIDRVUI.DLL", "KVDRVUI.DLL", "KVDLGLIB.DLL", "KVSAMPEXT.DLL", "KVLANG.CAB", "KVCFGLIB.DLL"})
     fs::copy_file(fs::path(KV_BUILD_MODULE_DIR) / module, stage / module, fs::copy_options::overwrite_existing);
   std::u16string driver;
   std::string error;

@@ -46,6 +46,7 @@ class InstalledPrinterTest : public ::testing::Test {
     fs::copy_file(BuiltModule("KVDLGLIB.DLL"), fs::path(stage) / "KVDLGLIB.DLL");
     fs::copy_file(BuiltModule("KVSAMPEXT.DLL"), fs::path(stage) / "KVSAMPEXT.DLL");
     fs::copy_file(BuiltModule("KVLANG.CAB"), fs::path(stage) / "KVLANG.CAB");
+    fs::copy_file(BuiltModule("KVCFGLIB.DLL"), fs::path(stage) / "KVCFGLIB.DLL");
     if (kind == PluginKind::Fake) state_.WriteFile("staging/kv4200.ini", "[OEMFiles]\r\nOEMConfigFile1=FAKEUI.DLL\r\n");
     if (kind == PluginKind::None) state_.WriteFile("staging/kv4200.ini", "; no plug-in\r\n");
     std::u16string driver;
