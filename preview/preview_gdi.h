@@ -29,10 +29,6 @@ class Selected {
   bool owned_;
 };
 
-// A pen or brush made for the scope.
-inline HGDIOBJ Pen(int style, int width, COLORREF color) { return CreatePen(style, width, color); }
-inline HGDIOBJ Brush(COLORREF color) { return CreateSolidBrush(color); }
-
 inline void Line(HDC hdc, int x1, int y1, int x2, int y2) {
   MoveToEx(hdc, x1, y1, nullptr);
   LineTo(hdc, x2, y2);

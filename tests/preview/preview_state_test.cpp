@@ -7,22 +7,11 @@
 #include "platform/host/ui.h"
 #include "platform/windows.h"
 #include "preview/page_preview.h"
+#include "tests/preview/preview_states.h"
 
 namespace {
 
-// A record as a tab fills it before it has anything to say: one portrait page.
-PreviewState BaseState() {
-  PreviewState s{};
-  s.wOrientation = 1;
-  s.wDuplex = 1;
-  s.dwPagesPerSheetCode = 1;
-  s.dwEconomode = 2;
-  s.lScale = 100;
-  s.lPunchUnit = -1;
-  s.dwClassCode = 3;
-  s.dwColorPrinting = 1;
-  return s;
-}
+using previewtest::LetterPage;
 
 TEST(PreviewStateTest, AFreshRendererDrawsAPortraitPageWithTheConfidentialWatermark) {
   CPagePreview preview;
@@ -80,7 +69,7 @@ TEST(PreviewStateTest, TheClassCodeDecidesWhichLayoutSettingsAreShown) {
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
-    PreviewState s = BaseState();
+    PreviewState s = LetterPage();
     s.dwClassCode = c.classCode;
     s.dwPagesPerSheetCode = c.pagesPerSheet;
     s.dwBorders = c.borders;
@@ -121,7 +110,7 @@ TEST(PreviewStateTest, FitToPaperScalesByTheSmallerRatioOfTheTwoPapers) {
   };
   for (const FitCase& c : cases) {
     SCOPED_TRACE(c.name);
-    PreviewState s = BaseState();
+    PreviewState s = LetterPage();
     s.dwFitToPaper = 1;
     s.dwScaleToFit = c.scaleToFit;
     s.dwLargeFormat = c.largeFormat;
@@ -143,7 +132,7 @@ TEST(PreviewStateTest, TileFlagsAreTakenForTheTilesOfTheSideAtMostTwentyFive) {
   } cases[] = {{0, 0}, {2, 4}, {5, 25}, {6, 25}, {65536, 25}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.perSide);
-    PreviewState s = BaseState();
+    PreviewState s = LetterPage();
     s.dwTilesPerSide = c.perSide;
     for (DWORD& f : s.adwTileFlags) f = 0;
     CPagePreview preview;
@@ -154,7 +143,7 @@ TEST(PreviewStateTest, TileFlagsAreTakenForTheTilesOfTheSideAtMostTwentyFive) {
 }
 
 TEST(PreviewStateTest, WatermarkTextsAreCutToTheRenderersBuffers) {
-  PreviewState s = BaseState();
+  PreviewState s = LetterPage();
   const std::u16string face = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn";  // 40 characters
   face.copy(s.watermark.szFontName, face.size());
   // A text that fills its field without a terminator.
