@@ -132,6 +132,51 @@ TEST_F(RegistryFile, OpeningDoesNotWaitForAnotherProcesssWriter) {
   for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
 }
 
+// A read is not held open between calls: the next read through handles opened before
+// sees what another process committed meanwhile, its deletion of a key among it.
+TEST_F(RegistryFile, ReadsSeeAnotherProcesssCommitsAtOnce) {
+  int go[2], done[2];
+  ASSERT_EQ(0, pipe(go));
+  ASSERT_EQ(0, pipe(done));
+  // Forked before this process opens the file, whose locks a child would share.
+  pid_t pid = fork();
+  ASSERT_NE(-1, pid);
+  if (pid == 0) {
+    char c = 0;
+    if (read(go[0], &c, 1) != 1 || !kv::host::UseRegistryFile(db_)) _exit(2);
+    HKEY k = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Kv", 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS) _exit(3);
+    const DWORD two = 2;
+    if (RegSetValueExW(k, u"n", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&two), 4) != ERROR_SUCCESS ||
+        RegDeleteKeyW(k, u"Doomed") != ERROR_SUCCESS)
+      _exit(4);
+    _exit(write(done[1], "d", 1) == 1 ? 0 : 5);
+  }
+  std::string error;
+  ASSERT_TRUE(kv::host::UseRegistryFile(db_, &error)) << error;
+  HKEY k = Create(u"SOFTWARE\\Kv");
+  HKEY doomed = Create(u"SOFTWARE\\Kv\\Doomed");
+  SetDword(k, u"n", 1);
+  SetDword(doomed, u"v", 1);
+  auto read_dword = [](HKEY key, const char16_t* name, DWORD* out) {
+    DWORD cb = 4;
+    return RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(out), &cb);
+  };
+  DWORD n = 0, v = 0;
+  ASSERT_EQ(ERROR_SUCCESS, read_dword(k, u"n", &n));
+  ASSERT_EQ(ERROR_SUCCESS, read_dword(doomed, u"v", &v));
+  char c = 0;
+  ASSERT_EQ(1, write(go[1], "g", 1));
+  ASSERT_EQ(1, read(done[0], &c, 1));
+  EXPECT_EQ("exit 0", Reap(pid));
+  ASSERT_EQ(ERROR_SUCCESS, read_dword(k, u"n", &n));
+  EXPECT_EQ(2u, n);
+  EXPECT_EQ(ERROR_KEY_DELETED, read_dword(doomed, u"v", &v));
+  RegCloseKey(doomed);
+  RegCloseKey(k);
+  for (int fd : {go[0], go[1], done[0], done[1]}) close(fd);
+}
+
 // A database whose pages are damaged is refused when it is opened, saying so.
 TEST_F(RegistryFile, ADamagedFileIsRefusedAsDamaged) {
   std::string error;

@@ -178,6 +178,8 @@ TEST_F(RegistryKeys, HandleOfADeletedKey) {
   WCHAR name[8];
   DWORD cch = 8;
   EXPECT_EQ(ERROR_KEY_DELETED, RegQueryValueExW(doomed, u"v", nullptr, nullptr, nullptr, &cb));
+  EXPECT_EQ(ERROR_KEY_DELETED, RegEnumValueW(doomed, 0, name, &cch, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(ERROR_KEY_DELETED, RegDeleteValueW(doomed, u"v"));
   EXPECT_EQ(ERROR_KEY_DELETED, RegSetValueExW(doomed, u"v", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4));
   EXPECT_EQ(ERROR_KEY_DELETED, RegEnumKeyExW(doomed, 0, name, &cch, nullptr, nullptr, nullptr, nullptr));
   EXPECT_EQ(ERROR_KEY_DELETED,

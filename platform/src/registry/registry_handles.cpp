@@ -51,15 +51,20 @@ std::optional<Hive> PredefinedHive(HKEY h) {
   }
 }
 
-LONG ResolveKey(HKEY h, OpenKey& out) {
+LONG ResolveHandle(HKEY h, OpenKey& out) {
   if (auto hive = PredefinedHive(h)) {
     out = OpenKey{Store::Instance().HiveKey(*hive), KEY_ALL_ACCESS};
     return ERROR_SUCCESS;
   }
   auto found = HandleTable::Instance().Find(h);
   if (!found) return ERROR_INVALID_HANDLE;
-  if (!Store::Instance().KeyExists(found->id)) return ERROR_KEY_DELETED;
   out = *found;
+  return ERROR_SUCCESS;
+}
+
+LONG ResolveKey(HKEY h, OpenKey& out) {
+  if (LONG rc = ResolveHandle(h, out)) return rc;
+  if (!IsPredefined(h) && !Store::Instance().KeyExists(out.id)) return ERROR_KEY_DELETED;
   return ERROR_SUCCESS;
 }
 

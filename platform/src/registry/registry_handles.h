@@ -39,6 +39,9 @@ bool IsPredefined(HKEY h);
 // Resolves a handle to its key inside a transaction: ERROR_INVALID_HANDLE for an
 // unknown handle, ERROR_KEY_DELETED when its key is gone.
 LONG ResolveKey(HKEY h, OpenKey& out);
+// The same without asking the database: the caller's statement finds whether the key
+// is still there.
+LONG ResolveHandle(HKEY h, OpenKey& out);
 
 // Generic rights and MAXIMUM_ALLOWED become key rights; the view flags are dropped.
 REGSAM NormalizeAccess(REGSAM sam);

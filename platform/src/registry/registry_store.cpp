@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstring>
@@ -22,6 +25,18 @@ constexpr int kBusyTimeoutMs = 60000;
 
 constexpr char16_t kLocalMachineName[] = u"HKEY_LOCAL_MACHINE";
 constexpr char16_t kUsersName[] = u"HKEY_USERS";
+
+std::atomic<unsigned> g_fork_generation{0};
+
+void CountFork() { g_fork_generation.fetch_add(1, std::memory_order_relaxed); }
+
+// Counts the forks this process is a child of, so that a child never uses its parent's
+// file connection.
+unsigned ForkGeneration() {
+  static const bool counting = pthread_atfork(nullptr, nullptr, CountFork) == 0;
+  (void)counting;
+  return g_fork_generation.load(std::memory_order_relaxed);
+}
 
 std::u16string MakeUserSid() {
   // A fixed machine part and a relative id per host user, like a local account's.
@@ -74,6 +89,7 @@ class Stmt {
   }
 
   int64_t ColInt(int i) { return sqlite3_column_int64(s_, i); }
+  bool ColIsNull(int i) { return sqlite3_column_type(s_, i) == SQLITE_NULL; }
   std::string ColText(int i) {
     const unsigned char* text = sqlite3_column_text(s_, i);
     return text ? reinterpret_cast<const char*>(text) : "";
@@ -126,6 +142,8 @@ sqlite3_stmt* Store::Prepare(const char* sql) {
   return s;
 }
 
+void Store::Run(const char* sql) { Stmt(*this, sql).Run(); }
+
 void Store::Exec(const char* sql) {
   char* err = nullptr;
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
@@ -140,10 +158,10 @@ void Store::Abandon() {
   // disturb the parent's locks and journal.
   statements_.clear();
   db_ = nullptr;
-  depth_ = 0;
+  levels_.clear();
 }
 
-bool Store::InheritedFile() const { return db_ && !memory_ && owner_pid_ != static_cast<long>(getpid()); }
+bool Store::InheritedFile() const { return db_ && !memory_ && owner_generation_ != ForkGeneration(); }
 
 void Store::CloseConnection() {
   if (!db_) return;
@@ -155,7 +173,7 @@ void Store::CloseConnection() {
   statements_.clear();
   sqlite3_close_v2(db_);
   db_ = nullptr;
-  depth_ = 0;
+  levels_.clear();
 }
 
 void Store::EnsureOpen() {
@@ -176,7 +194,7 @@ void Store::OpenMemory() { Open(std::string(), true, nullptr); }
 
 bool Store::Open(const std::string& path, bool memory, std::string* error) {
   CloseConnection();
-  owner_pid_ = static_cast<long>(getpid());
+  owner_generation_ = ForkGeneration();
   memory_ = memory;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
   const char* name = memory ? ":memory:" : path.c_str();
@@ -319,38 +337,45 @@ KeyId Store::HiveKey(Hive hive) {
 
 void Store::Begin(bool write) {
   EnsureOpen();
-  if (depth_ == 0) {
+  if (levels_.empty()) {
     // The busy handler waits for other writers; a deferred reader never upgrades.
-    Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+    Run(write ? "BEGIN IMMEDIATE" : "BEGIN");
+    levels_.push_back(Level::kBegin);
   } else if (write) {
-    Exec("SAVEPOINT nested");
+    Run("SAVEPOINT nested");
+    levels_.push_back(Level::kSavepoint);
+  } else {
+    levels_.push_back(Level::kNone);
   }
-  ++depth_;
 }
 
 void Store::Commit(bool write) {
-  if (depth_ <= 0) return;
+  if (levels_.empty()) return;
   try {
-    if (depth_ == 1) {
-      Exec("COMMIT");
-    } else if (write) {
-      Exec("RELEASE nested");
+    switch (levels_.back()) {
+      case Level::kBegin: Run("COMMIT"); break;
+      case Level::kSavepoint: Run("RELEASE nested"); break;
+      case Level::kNone: break;
     }
   } catch (const DbError&) {
     // What did not commit is rolled back, so that nothing half-done stays pending.
     Rollback(write);
     throw;
   }
-  --depth_;
+  levels_.pop_back();
 }
 
-void Store::Rollback(bool write) {
-  if (depth_ <= 0 || !db_) return;
-  --depth_;
-  if (depth_ == 0) {
-    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
-  } else if (write && !sqlite3_get_autocommit(db_)) {
-    Exec("ROLLBACK TO nested; RELEASE nested");
+void Store::Rollback(bool /*write*/) {
+  if (levels_.empty() || !db_) return;
+  const Level level = levels_.back();
+  levels_.pop_back();
+  // A failed statement may already have ended the transaction.
+  if (level == Level::kNone || sqlite3_get_autocommit(db_)) return;
+  if (level == Level::kBegin) {
+    Run("ROLLBACK");
+  } else {
+    Run("ROLLBACK TO nested");
+    Run("RELEASE nested");
   }
 }
 
@@ -499,6 +524,34 @@ std::optional<ValueRow> Store::ValueAt(KeyId key, uint32_t index) {
   Stmt s(*this, "SELECT name, type, data FROM vals WHERE key = ? ORDER BY id LIMIT 1 OFFSET ?");
   if (!s.Int(1, key).Int(2, index).Step()) return std::nullopt;
   return ValueRow{s.ColName(0), static_cast<DWORD>(s.ColInt(1)), s.ColBytes(2)};
+}
+
+namespace {
+
+Store::Lookup RowOfKey(Stmt& s, ValueRow* out) {
+  if (!s.Step()) return Store::Lookup::kKeyMissing;
+  if (s.ColIsNull(0)) return Store::Lookup::kValueMissing;
+  *out = ValueRow{s.ColName(0), static_cast<DWORD>(s.ColInt(1)), s.ColBytes(2)};
+  return Store::Lookup::kFound;
+}
+
+}  // namespace
+
+Store::Lookup Store::GetValueOfKey(KeyId key, std::u16string_view name, ValueRow* out) {
+  Stmt s(*this,
+         "SELECT v.name, v.type, v.data FROM keys k LEFT JOIN vals v ON v.key = k.id AND v.fold = ?2"
+         " WHERE k.id = ?1");
+  s.Int(1, key).Name(2, FoldName(name));
+  return RowOfKey(s, out);
+}
+
+Store::Lookup Store::ValueOfKeyAt(KeyId key, uint32_t index, ValueRow* out) {
+  Stmt s(*this,
+         "SELECT v.name, v.type, v.data FROM keys k LEFT JOIN"
+         " (SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2) v"
+         " WHERE k.id = ?1");
+  s.Int(1, key).Int(2, index);
+  return RowOfKey(s, out);
 }
 
 std::vector<ValueRow> Store::Values(KeyId key) {

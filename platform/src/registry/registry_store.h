@@ -1,5 +1,7 @@
 // The registry's store: keys and values of every hive in one SQLite database.
-// Callers hold mutex() and run every access inside a Txn.
+// Callers hold mutex(). An access of several statements runs inside a Txn, so that it
+// sees one state of the database; a read of one statement needs none (SQLite reads
+// each statement from one state).
 #pragma once
 #include <cstdint>
 #include <mutex>
@@ -74,6 +76,7 @@ class Store {
   KeyId HiveKey(Hive hive);
 
   // Nestable transactions; the outermost writer takes the database's write lock at once.
+  // A reader inside a transaction adds nothing to it. The statements are prepared once.
   void Begin(bool write);
   void Commit(bool write);
   void Rollback(bool write);
@@ -98,6 +101,11 @@ class Store {
 
   std::optional<ValueRow> GetValue(KeyId key, std::u16string_view name);
   std::optional<ValueRow> ValueAt(KeyId key, uint32_t index);
+  // The same, read in one statement with the key's existence: kKeyMissing when the key
+  // is gone, kValueMissing when it has no such value.
+  enum class Lookup { kFound, kKeyMissing, kValueMissing };
+  Lookup GetValueOfKey(KeyId key, std::u16string_view name, ValueRow* out);
+  Lookup ValueOfKeyAt(KeyId key, uint32_t index, ValueRow* out);
   std::vector<ValueRow> Values(KeyId key);
   // A new value goes last; an existing one keeps its place and the case of its name.
   void SetValue(KeyId key, std::u16string_view name, DWORD type, const void* data, size_t size);
@@ -115,6 +123,8 @@ class Store {
   void Abandon();
   void CloseConnection();
   void Exec(const char* sql);
+  // Runs one statement of the cache that returns no rows.
+  void Run(const char* sql);
   void UseWriteAheadLog();
   void CreateSchema();
   void EnsureHives();
@@ -128,9 +138,13 @@ class Store {
 
   std::recursive_mutex mutex_;
   sqlite3* db_ = nullptr;
-  long owner_pid_ = 0;
+  // The fork generation (counted by a handler in every child) the connection was opened
+  // in; asking the process id on every access would be a system call each time.
+  unsigned owner_generation_ = 0;
   bool memory_ = true;
-  int depth_ = 0;
+  // What each open level of Begin did: nothing, BEGIN, or a savepoint.
+  enum class Level : unsigned char { kNone, kBegin, kSavepoint };
+  std::vector<Level> levels_;
   std::unordered_map<const char*, sqlite3_stmt*> statements_;
   std::u16string user_sid_;
   std::string damage_;

@@ -3,28 +3,28 @@
 
 namespace kv::reg {
 
+namespace {
+
+// A value's read is one statement, which sees one state of the database: it needs no
+// transaction of its own.
+LONG Answer(Store::Lookup found, const OpenKey& key, REGSAM needed, LONG missing) {
+  if (found == Store::Lookup::kKeyMissing) return ERROR_KEY_DELETED;
+  if (!(key.access & needed)) return ERROR_ACCESS_DENIED;
+  return found == Store::Lookup::kFound ? ERROR_SUCCESS : missing;
+}
+
+}  // namespace
+
 LONG ReadValue(Store& store, HKEY hKey, std::u16string_view name, ValueRow& out) {
-  Txn txn(store, false);
   OpenKey key;
-  LONG rc = ResolveKey(hKey, key);
-  if (rc != ERROR_SUCCESS) return rc;
-  if (!(key.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-  auto row = store.GetValue(key.id, name);
-  if (!row) return ERROR_FILE_NOT_FOUND;
-  out = std::move(*row);
-  return ERROR_SUCCESS;
+  if (LONG rc = ResolveHandle(hKey, key)) return rc;
+  return Answer(store.GetValueOfKey(key.id, name, &out), key, KEY_QUERY_VALUE, ERROR_FILE_NOT_FOUND);
 }
 
 LONG ReadValueAt(Store& store, HKEY hKey, DWORD index, ValueRow& out) {
-  Txn txn(store, false);
   OpenKey key;
-  LONG rc = ResolveKey(hKey, key);
-  if (rc != ERROR_SUCCESS) return rc;
-  if (!(key.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-  auto row = store.ValueAt(key.id, index);
-  if (!row) return ERROR_NO_MORE_ITEMS;
-  out = std::move(*row);
-  return ERROR_SUCCESS;
+  if (LONG rc = ResolveHandle(hKey, key)) return rc;
+  return Answer(store.ValueOfKeyAt(key.id, index, &out), key, KEY_QUERY_VALUE, ERROR_NO_MORE_ITEMS);
 }
 
 LONG WriteValue(Store& store, HKEY hKey, std::u16string_view name, DWORD type, const void* data, size_t size) {
@@ -48,10 +48,10 @@ LONG RemoveValue(Store& store, HKEY hKey, std::u16string_view name) {
   // Deleting what is not there is answered from a read, which never waits for another
   // process's writer.
   {
-    Txn look(store, false);
     OpenKey key;
-    if (LONG rc = writable(key)) return rc;
-    if (!store.GetValue(key.id, name)) return ERROR_FILE_NOT_FOUND;
+    ValueRow row;
+    if (LONG rc = ResolveHandle(hKey, key)) return rc;
+    if (LONG rc = Answer(store.GetValueOfKey(key.id, name, &row), key, KEY_SET_VALUE, ERROR_FILE_NOT_FOUND)) return rc;
   }
   Txn txn(store, true);
   OpenKey key;

@@ -99,7 +99,7 @@ BOOL WINAPI GetPrinterDriverW(HANDLE hPrinter, LPCWSTR pEnvironment, DWORD Level
   if (Level < 1 || Level > 3) return Finish(ERROR_INVALID_LEVEL);
   PrinterSettings s;
   DriverRecord d;
-  if (!ReadPrinterSettings(h->printer, s)) return Finish(ERROR_INVALID_PRINTER_NAME);
+  if (!ReadPrinterSettings(h->printer, s, kPrinterDriver)) return Finish(ERROR_INVALID_PRINTER_NAME);
   // Drivers are installed for this machine's environment only.
   if (folder != u"x64" || !ReadDriver(s.driver, d)) return Finish(ERROR_UNKNOWN_PRINTER_DRIVER);
 

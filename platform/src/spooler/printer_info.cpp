@@ -16,11 +16,22 @@ struct PrinterView {
   DWORD jobs = 0;
 };
 
-bool ReadView(const PrinterLocation& p, PrinterView& out) {
+// What the record of each level shows, so that a level reads only that.
+unsigned FieldsOf(DWORD level) {
+  switch (level) {
+    case 1: return kPrinterDriver | kPrinterDescriptive;
+    case 4: return kPrinterAttributes;
+    case 8: return kPrinterDevMode;
+    case 9: return 0;
+  }
+  return kPrinterAll;
+}
+
+bool ReadView(const PrinterLocation& p, DWORD level, PrinterView& out) {
   out.p = p;
-  if (!ReadPrinterSettings(p, out.s)) return false;
-  out.user_devmode = ReadPerUserDevMode(p);
-  out.jobs = JobCount(p.FullName());
+  if (!ReadPrinterSettings(p, out.s, FieldsOf(level))) return false;
+  if (level == 2 || level == 9) out.user_devmode = ReadPerUserDevMode(p);
+  if (level == 2) out.jobs = JobCount(p.FullName());
   return true;
 }
 
@@ -171,7 +182,7 @@ BOOL WINAPI GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbB
   const size_t fixed = RecordSize(Level);
   if (!fixed) return Finish(ERROR_INVALID_LEVEL);
   PrinterView view;
-  if (!ReadView(h->printer, view)) return Finish(ERROR_INVALID_PRINTER_NAME);
+  if (!ReadView(h->printer, Level, view)) return Finish(ERROR_INVALID_PRINTER_NAME);
   return Finish(Pack(fixed, pPrinter, cbBuf, pcbNeeded, [&](Packer& pk) { FillPrinter(pk, 0, Level, view); }));
 }
 
@@ -212,7 +223,7 @@ BOOL WINAPI EnumPrintersW(DWORD Flags, LPCWSTR Name, DWORD Level, LPBYTE pPrinte
   std::vector<PrinterView> entries;
   for (const auto& p : AllPrinters()) {
     PrinterView v;
-    if ((p.server.empty() ? local : connections) && ReadView(p, v)) entries.push_back(std::move(v));
+    if ((p.server.empty() ? local : connections) && ReadView(p, Level, v)) entries.push_back(std::move(v));
   }
   const size_t fixed = RecordSize(Level) * entries.size();
   DWORD rc = Pack(fixed, pPrinterEnum, cbBuf, pcbNeeded, [&](Packer& pk) {

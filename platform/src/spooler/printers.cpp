@@ -120,28 +120,33 @@ std::vector<PrinterLocation> AllPrinters() {
   return out;
 }
 
-bool ReadPrinterSettings(const PrinterLocation& printer, PrinterSettings& out) {
+bool ReadPrinterSettings(const PrinterLocation& printer, PrinterSettings& out, unsigned fields) {
   Key key;
   if (OpenKey(printer.root, printer.key_path, KEY_READ, key) != ERROR_SUCCESS) return false;
   HKEY k = key.get();
-  out.share_name = ReadString(k, u"Share Name");
-  out.port = ReadString(k, u"Port");
-  out.driver = ReadString(k, u"Printer Driver");
-  out.comment = ReadString(k, u"Description");
-  out.location = ReadString(k, u"Location");
-  out.sep_file = ReadString(k, u"Separator File");
-  out.print_processor = ReadString(k, u"Print Processor");
-  out.datatype = ReadString(k, u"Datatype");
-  out.parameters = ReadString(k, u"Parameters");
-  out.attributes = ReadDword(k, u"Attributes");
-  out.priority = ReadDword(k, u"Priority", 1);
-  out.default_priority = ReadDword(k, u"Default Priority");
-  out.start_time = ReadDword(k, u"StartTime");
-  out.until_time = ReadDword(k, u"UntilTime");
-  out.status = ReadDword(k, u"Status");
+  out = PrinterSettings{};
+  if (fields & kPrinterDriver) out.driver = ReadString(k, u"Printer Driver");
+  if (fields & kPrinterDescriptive) {
+    out.comment = ReadString(k, u"Description");
+    out.location = ReadString(k, u"Location");
+  }
+  if (fields & kPrinterAttributes) out.attributes = ReadDword(k, u"Attributes");
+  const unsigned named = kPrinterDriver | kPrinterDescriptive | kPrinterAttributes | kPrinterDevMode;
+  if (fields & ~named) {
+    out.share_name = ReadString(k, u"Share Name");
+    out.port = ReadString(k, u"Port");
+    out.sep_file = ReadString(k, u"Separator File");
+    out.print_processor = ReadString(k, u"Print Processor");
+    out.datatype = ReadString(k, u"Datatype");
+    out.parameters = ReadString(k, u"Parameters");
+    out.priority = ReadDword(k, u"Priority", 1);
+    out.default_priority = ReadDword(k, u"Default Priority");
+    out.start_time = ReadDword(k, u"StartTime");
+    out.until_time = ReadDword(k, u"UntilTime");
+    out.status = ReadDword(k, u"Status");
+  }
   RegValue dm;
-  out.devmode.clear();
-  if (ReadValue(k, u"Default DevMode", dm) && dm.data.size() >= 72) {
+  if ((fields & kPrinterDevMode) && ReadValue(k, u"Default DevMode", dm) && dm.data.size() >= 72) {
     const size_t n = DevModeSize(dm.data.data());
     if (n && n <= dm.data.size()) out.devmode.assign(dm.data.begin(), dm.data.begin() + static_cast<std::ptrdiff_t>(n));
   }

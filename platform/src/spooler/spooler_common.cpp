@@ -74,12 +74,17 @@ std::vector<std::u16string> ListSubkeys(HKEY key) {
 }
 
 bool ReadValue(HKEY key, const std::u16string& name, RegValue& out) {
-  DWORD type = 0, cb = 0;
-  if (RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &cb) != ERROR_SUCCESS) return false;
+  // Most values fit the first buffer, so that one call reads them; a larger one is asked
+  // again with the size it gave (again while it keeps growing).
+  constexpr DWORD kFirstBuffer = 512;
+  out.data.resize(kFirstBuffer);
+  DWORD type = 0, cb = kFirstBuffer;
+  LONG rc;
+  while ((rc = RegQueryValueExW(key, name.c_str(), nullptr, &type, out.data.data(), &cb)) == ERROR_MORE_DATA)
+    out.data.resize(cb);
+  if (rc != ERROR_SUCCESS) return false;
   out.name = name;
   out.type = type;
-  out.data.resize(cb);
-  if (cb && RegQueryValueExW(key, name.c_str(), nullptr, &type, out.data.data(), &cb) != ERROR_SUCCESS) return false;
   out.data.resize(cb);
   return true;
 }

@@ -125,7 +125,16 @@ struct PrinterSettings {
   DWORD attributes = 0, priority = 1, default_priority = 0, start_time = 0, until_time = 0, status = 0;
   std::vector<uint8_t> devmode;  // the global default; empty when none
 };
-bool ReadPrinterSettings(const PrinterLocation& printer, PrinterSettings& out);
+// The settings a caller needs, read from the printer's key; those not asked for keep
+// their defaults.
+enum PrinterFields : unsigned {
+  kPrinterDriver = 1u << 0,
+  kPrinterDescriptive = 1u << 1,  // comment and location
+  kPrinterAttributes = 1u << 2,
+  kPrinterDevMode = 1u << 3,
+  kPrinterAll = ~0u,
+};
+bool ReadPrinterSettings(const PrinterLocation& printer, PrinterSettings& out, unsigned fields = kPrinterAll);
 // Writes every setting (the device mode only when given) and keeps "DsSpooler" in step.
 LONG WritePrinterSettings(const PrinterLocation& printer, const PrinterSettings& settings, bool write_devmode);
 
