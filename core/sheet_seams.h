@@ -23,6 +23,7 @@ class CQuickSets;
 class CXmlRuleEngine;
 class CWatermarkPool;
 class CEffectsPage;
+class CPagePreview;
 struct PrinterInfoBlock;
 struct PrivateDevMode;
 typedef struct _PROPSHEETPAGEW PROPSHEETPAGEW;
@@ -108,6 +109,11 @@ struct SheetSeams {
                                       LPDWORD pdwId) = StandIn<"FindMediaTypeIdByOptionName", No>;
   BOOL (*FindBinIdByOptionName)(CDriverUtility* pUtility, POEMCUIPPARAM pParam, LPCWSTR pszOption, LPDWORD pdwId) =
       StandIn<"FindBinIdByOptionName", No>;
+  // The rules the watermark dialog runs: the roll input slot of a large-format printer for
+  // its preview, and the Finishing tab's poster controls turned off.
+  void (*ApplyRollInputSlot)(CFeatureUIHandler* pHandler, CPagePreview* pPreview, CXmlRuleEngine* pEngine) =
+      StandIn<"ApplyRollInputSlot", Nothing>;
+  void (*EnablePosterControls)(CFeatureUIHandler* pHandler, BOOL bEnable) = StandIn<"EnablePosterControls", Nothing>;
 
   // ---- Feature rules of the trees ------------------------------------------------------------
   BOOL (*IsLargeFormatPrinter)(CFeatureUIHandler* pHandler) = StandIn<"IsLargeFormatPrinter", PlotlineClassRule>;

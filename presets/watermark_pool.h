@@ -10,9 +10,17 @@
 #include "core/watermark_block.h"
 #include "platform/commctrl.h"
 #include "platform/oemdata.h"
+#include "platform/wingdi.h"
 #include "preview/preview_state.h"
 
 struct PrivateDevMode;
+struct PageContext;
+
+// Templates of the watermark dialog.
+inline constexpr WORD kIdDlgWatermark = 108;
+inline constexpr WORD kIdDlgWatermarkRtl = 152;
+// The message edit takes at most this many characters, the size edit three.
+inline constexpr DWORD kCchWatermarkMessage = 251;
 
 // Keys and values of the stored pool.
 inline constexpr WCHAR kWatermarkPoolKey[] = u"KVPresetRoot\\WatermarkPoolData";
@@ -164,6 +172,52 @@ class CWatermarkPool : public CUIUtility {
   BOOL AddDeletedWatermarkName(LPCWSTR pszName);
   void FreeDeletedWatermarkNames();
 
+  // ---- The watermark dialog -------------------------------------------------------------------
+  void InitWatermarkDialog(PageContext* pContext);
+  void CacheWatermarkDialogControls(HWND hDlg);
+  void SetWatermarkDialogLabels();
+  void FillWatermarkColorList(PageContext* pContext);
+  static int CALLBACK EnumWatermarkFontsProc(const LOGFONTW* pFont, const TEXTMETRICW* pMetric, DWORD dwType,
+                                             LPARAM lParam);
+  // The selected record into the working watermark and the controls.
+  void ShowSelectedWatermark();
+  // The working watermark's attributes into the selected record.
+  void StoreWatermarkAttributes();
+  // Name and text as given, the other attributes those of the record selected so far.
+  void InitNewWatermarkRecord(WatermarkRecord* pRecord, LPCWSTR pszName, LPCWSTR pszText);
+  void TakeUntitledWatermarkName(LPWSTR pszName /*[kCchUntitledName]*/);
+  void MarkUsedUntitledNames();
+  void FreeUntitledWatermarkName(LPCWSTR pszName);
+  // Cuts the text before the last occurrence of the suffix.
+  static void CutUniqueSuffix(LPWSTR pszText, LPCWSTR pszSuffix);
+  // The list entry of that name (exact comparison); -1 when none.
+  LONG FindWatermarkListIndex(LPCWSTR pszName);
+  // The list again from the pool, the selected entry kept.
+  void RebuildWatermarkList();
+  void UpdateWatermarkDeleteButton();
+  void EnableWatermarkAttributeControls(PageContext* pContext, BOOL bEnable);
+  void CompareWatermarkWithDevMode(PageContext* pContext);
+  void ApplyWatermarkToDevMode(PageContext* pContext);
+  void PaintWatermarkPreview(PageContext* pContext);
+  void ReleaseWatermarkDialogState();
+  // The dialog's events.
+  void OnWatermarkMessageChange(PageContext* pContext);
+  void OnWatermarkMessageKillFocus();
+  void OnWatermarkNumberChange(PageContext* pContext, int iControl);
+  void OnWatermarkNumberKillFocus(int iControl);
+  void OnWatermarkAngleButton(int iButton);
+  void OnWatermarkAttributeList(int iList);
+  void OnWatermarkListSelection(PageContext* pContext);
+  void OnWatermarkNew(PageContext* pContext);
+  void OnWatermarkDelete(PageContext* pContext);
+  void OnWatermarkPreviewButton(PageContext* pContext);
+  void OnWatermarkOk(PageContext* pContext);
+  void OnWatermarkCancel(BOOL bCancelButton, PageContext* pContext);
+  // The angle field at most 360 and the size field at most 999; an empty field (or a size
+  // of 0) takes the selected record's value when bFillEmpty is set.
+  void ClampWatermarkFields(BOOL bAngle, BOOL bSize, BOOL bFillEmpty);
+  void InvalidateWatermarkPreview(BOOL bErase);
+
   // ---- Fields, in order ----------------------------------------------------------------------
   WCHAR m_szPreviousName[256] = {};
   DWORD m_bChanged = 0;  // the dialog's values differ from the stored device mode's
@@ -193,6 +247,10 @@ class CWatermarkPool : public CUIUtility {
   const DEVMODEW* m_pPublicDM = nullptr;
 
  private:
+  // The font the list offers for the name: itself, the interface font, else the first.
+  void ListedFont(LPWSTR pszFont /*[256]*/);
+  // Switches the Finishing tab's poster printing off when it is on.
+  void SwitchPosterPrintingOff(PageContext* pContext, BOOL bSelectFirstOption);
   // Fills a record as default dwWhich: the none entry, Confidential, Draft, SAMPLE.
   void FillDefaultWatermark(WatermarkRecord* pRecord, DWORD dwWhich);
   void SetDefaultRecord(WatermarkRecord* pRecord, UINT uStringId, LPCWSTR pszEnglish, DWORD dwSize, DWORD dwStyle);
