@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/module_entry.h"
 #include "core/sheet_fixture.h"
 #include "core/user_storage.h"
 #include "platform/host/spooler.h"
@@ -45,7 +46,21 @@ class PresetTest : public sheettest::SheetTest {
   }
   void TearDown() override {
     kv::host::SetUserRestricted(false);
+    if (plugin_module_) {
+      FreeLibrary(g_hModule);
+      g_hModule = saved_module_;
+    }
     SheetTest::TearDown();
+  }
+
+  // The built KVDRVUI.DLL as the module's own handle, the source of its dialog templates
+  // and bitmaps, until the test ends.
+  void UsePluginModule() {
+    saved_module_ = g_hModule;
+    g_hModule = LoadLibraryExW(sheettest::BuiltModulePath("KVDRVUI.DLL").c_str(), nullptr,
+                               DONT_RESOLVE_DLL_REFERENCES);
+    plugin_module_ = g_hModule != nullptr;
+    ASSERT_TRUE(plugin_module_);
   }
 
   // "Software\Kelvane\<GUID>" and the subkey.
@@ -107,6 +122,8 @@ class PresetTest : public sheettest::SheetTest {
   HMODULE Strings() const { return plugin_->m_hResourceModule; }
 
   WCHAR guid_[kCbStorageId / sizeof(WCHAR)] = {};
+  HMODULE saved_module_ = nullptr;
+  bool plugin_module_ = false;
 };
 
 }  // namespace presettest

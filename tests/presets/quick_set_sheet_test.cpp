@@ -40,18 +40,13 @@ class QuickSetSheetTest : public presettest::PresetTest {
  protected:
   void SetUp() override {
     PresetTest::SetUp();
-    saved_module_ = g_hModule;
-    g_hModule = LoadLibraryExW(sheettest::BuiltModulePath("KVDRVUI.DLL").c_str(), nullptr,
-                               DONT_RESOLVE_DLL_REFERENCES);
-    ASSERT_NE(g_hModule, nullptr);
+    UsePluginModule();
     UseSampleModelDescription();
   }
   void TearDown() override {
     if (tab_) DestroyWindow(tab_);
     if (sheet_window_) DestroyWindow(sheet_window_);
     kv::host::ResetUi();
-    FreeLibrary(g_hModule);
-    g_hModule = saved_module_;
     PresetTest::TearDown();
   }
 
@@ -150,7 +145,6 @@ class QuickSetSheetTest : public presettest::PresetTest {
     LocalFree(blob);
   }
 
-  HMODULE saved_module_ = nullptr;
   CQuickSets* sets_ = nullptr;
   PrivateDevMode* working_ = nullptr;
   HWND sheet_window_ = nullptr;

@@ -24,10 +24,7 @@ class WatermarkDialogTest : public presettest::PresetTest {
  protected:
   void SetUp() override {
     PresetTest::SetUp();
-    saved_module_ = g_hModule;
-    g_hModule = LoadLibraryExW(sheettest::BuiltModulePath("KVDRVUI.DLL").c_str(), nullptr,
-                               DONT_RESOLVE_DLL_REFERENCES);
-    ASSERT_NE(g_hModule, nullptr);
+    UsePluginModule();
     OpenTree(sheettest::TreeKind::Document);
     ASSERT_EQ(AddPluginItems(), S_OK);
     handler_ = plugin_->Handler();
@@ -40,8 +37,6 @@ class WatermarkDialogTest : public presettest::PresetTest {
   }
   void TearDown() override {
     kv::host::ResetUi();
-    FreeLibrary(g_hModule);
-    g_hModule = saved_module_;
     PresetTest::TearDown();
   }
 
@@ -82,7 +77,6 @@ class WatermarkDialogTest : public presettest::PresetTest {
     r->dwFlags = kWatermarkUserOwned;
   }
 
-  HMODULE saved_module_ = nullptr;
   CFeatureUIHandler* handler_ = nullptr;
   PrivateDevMode* working_ = nullptr;
   CWatermarkPool* pool_ = nullptr;
