@@ -163,13 +163,12 @@ void FillCapabilityLists(SetupCall& call, PrivateDevMode* pStored) {
 
   auto media = [&](LPCWSTR keyword) {
     DWORD id = 0;
-    call.plugin->Seams().MapMediaTypeNameToId(call.handler, keyword, info->pMediaTypes, info->pMediaTypeNames,
-                                      info->cMediaTypes, &id);
+    call.handler->MapMediaTypeNameToId(keyword, info->pMediaTypes, info->pMediaTypeNames, info->cMediaTypes, &id);
     return id;
   };
   auto bin = [&](LPCWSTR keyword) {
     DWORD id = 0;
-    call.plugin->Seams().MapInputBinNameToId(call.handler, keyword, info->pBins, info->pBinNames, info->cBins, &id);
+    call.handler->MapInputBinNameToId(keyword, info->pBins, info->pBinNames, info->cBins, &id);
     return id;
   };
   pStored->adwPageSource3656[0] = media(u"PREPRINTED");
@@ -303,13 +302,15 @@ LONG SetUpDocumentTree(SetupCall& call) {
     call.plugin->Seams().SetBitsPerPixelForQualityGroup(handler);
   }
   handler->ApplyItemHelpIndexes(plugin->TreeItemHelp(), OEMCUIP_DOCPROP, plugin->PrinterInfo());
-  if (stored->dwColorMode == 2 && FindItem(u, param, u"KVHueWise")) call.plugin->Seams().ParseHueWiseOptions(handler);
+  if (stored->dwColorMode == 2 && FindItem(u, param, u"KVHueWise")) handler->ParseHueWiseOptions();
 
   ApplyCombinedMediaFixUp(call, stored);
   FillCapabilityLists(call, stored);
 
   if (InstallationState(param->hPrinter) == 1) {
-    call.plugin->Seams().WriteConstraintTables(handler);
+    handler->WriteDuplexFormConstraints();
+    handler->WriteDuplexMediaConstraints();
+    handler->WriteAlmFormConstraints();
     u->GetEwsIpAddress(param);
     u->QueryDeviceSerialNumber(param);
     u->GetToolboxPaths(param->hPrinter);

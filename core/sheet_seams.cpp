@@ -21,16 +21,6 @@ bool HasSetting(CFeatureUIHandler* pHandler, LPCWSTR pszFeature, LPCWSTR pszExac
 
 }  // namespace
 
-BOOL FirstMediaId(CFeatureUIHandler*, LPCWSTR, const DWORD* pIds, LPCWSTR, DWORD cCount, LPDWORD pdwId) {
-  if (pdwId) *pdwId = pIds && cCount ? pIds[0] : 0;
-  return FALSE;
-}
-
-BOOL FirstBinId(CFeatureUIHandler*, LPCWSTR, const WORD* pIds, LPCWSTR, DWORD cCount, LPDWORD pdwId) {
-  if (pdwId) *pdwId = pIds && cCount ? pIds[0] : 0;
-  return FALSE;
-}
-
 BOOL NoText(CFeatureUIHandler*, LPWSTR pszText) {
   if (pszText) pszText[0] = 0;
   return FALSE;

@@ -39,11 +39,6 @@ inline constexpr DWORD kPortFireWireNoAddress = 7;
 // The rule behind IsLargeFormatPrinter: the printer class reads "KVPlotline".
 BOOL PlotlineClassRule(CFeatureUIHandler* pHandler);
 BOOL DriverKeyPathRule(CDriverUtility* pUtility, HANDLE hPrinter, LPCWSTR pszDriverName, LPWSTR pszPath);
-// The first id of the list, with FALSE (not found).
-BOOL FirstMediaId(CFeatureUIHandler* pHandler, LPCWSTR pszKeyword, const DWORD* pIds, LPCWSTR pNames, DWORD cCount,
-                  LPDWORD pdwId);
-BOOL FirstBinId(CFeatureUIHandler* pHandler, LPCWSTR pszKeyword, const WORD* pIds, LPCWSTR pNames, DWORD cCount,
-                LPDWORD pdwId);
 // An empty text, with FALSE.
 BOOL NoText(CFeatureUIHandler* pHandler, LPWSTR pszText);
 // A feature the private device mode does not keep.
@@ -134,16 +129,6 @@ struct SheetSeams {
   void (*ReadSendJobAsBitmapMode)(CFeatureUIHandler* pHandler) = StandIn<"ReadSendJobAsBitmapMode", Nothing>;
   void (*SetBitsPerPixelForQualityGroup)(CFeatureUIHandler* pHandler) =
       StandIn<"SetBitsPerPixelForQualityGroup", Nothing>;
-  void (*ParseHueWiseOptions)(CFeatureUIHandler* pHandler) = StandIn<"ParseHueWiseOptions", Nothing>;
-  // A media or paper-source keyword to the device's id; the first id when not found.
-  BOOL (*MapMediaTypeNameToId)(CFeatureUIHandler* pHandler, LPCWSTR pszKeyword, const DWORD* pIds, LPCWSTR pNames,
-                               DWORD cCount, LPDWORD pdwId) =
-      StandIn<"MapMediaTypeNameToId", FirstMediaId>;
-  BOOL (*MapInputBinNameToId)(CFeatureUIHandler* pHandler, LPCWSTR pszKeyword, const WORD* pIds, LPCWSTR pNames,
-                              DWORD cCount, LPDWORD pdwId) =
-      StandIn<"MapInputBinNameToId", FirstBinId>;
-  // The form and media constraint tables of a printer being installed.
-  void (*WriteConstraintTables)(CFeatureUIHandler* pHandler) = StandIn<"WriteConstraintTables", Nothing>;
   void (*LoadCustomPaperSizes)(CFeatureUIHandler* pHandler) = StandIn<"LoadCustomPaperSizes", Nothing>;
   // The print-quality text reported to applications (256 characters); FALSE without one.
   BOOL (*CachePrintQualitySetting)(CFeatureUIHandler* pHandler, LPWSTR pszText) =

@@ -15,11 +15,11 @@
 #include "core/ui_utility.h"
 #include "platform/compstui.h"
 #include "platform/oemdata.h"
+#include "platform/wingdi.h"
 #include "platform/winuser.h"
 
 class CXmlRuleEngine;
 class COemUIPlugin;
-struct PrintQualityState;
 
 // One record of the colour-adjustment list: a group (kind 1), a setting (kind 2) or one
 // of its choices (kind 3), zero-filled when allocated.
@@ -83,6 +83,10 @@ inline constexpr DWORD kSyncControlHidden = 10;    // only the help pseudo-optio
 
 // The pseudo-option some features carry last: it holds the feature's help index.
 inline constexpr WCHAR kHelpIndexOption[] = u"HelpIndex";
+
+// The EnumFontsW callback of the administrator's watermark font; its data is the tree.
+int CALLBACK EnumTreeWatermarkFontsProc(const LOGFONTW* pFont, const TEXTMETRICW* pMetrics, DWORD dwType,
+                                        LPARAM lParam);
 
 class CFeatureUIHandler {
  public:
@@ -253,8 +257,9 @@ class CFeatureUIHandler {
   BOOL GetManualFeedOrientation();
 
   // ---- Print-quality state rules --------------------------------------------------
-  void ApplyPrintQualityState(const PrintQualityState* pState);
-  void ApplyPrintQualityRules(const PrintQualityState* pState);
+  // From the rule engine's print-quality state (and its mapped group option).
+  void ApplyPrintQualityState(CXmlRuleEngine* pEngine);
+  void ApplyPrintQualityRules(CXmlRuleEngine* pEngine);
   void ApplyInputColorSpaceRules();
 
   // ---- Watermark from administrator configuration ---------------------------------
