@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "devices/device_open.h"
 #include "file_internal.h"
 #include "platform/lasterror.h"
 
@@ -65,6 +66,19 @@ using namespace kv::files;
 HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode*/,
                           LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, DWORD dwCreationDisposition,
                           DWORD dwFlagsAndAttributes, HANDLE /*hTemplateFile*/) {
+  // A device's name ("\\.\NAME", a device interface path) opens the device.
+  if (lpFileName && lpFileName[0] == u'\\' && lpFileName[1] == u'\\' &&
+      (lpFileName[2] == u'.' || lpFileName[2] == u'?') && lpFileName[3] == u'\\') {
+    HANDLE device = kv::devices::OpenDevice(lpFileName);
+    if (device != INVALID_HANDLE_VALUE) {
+      if (dwCreationDisposition != OPEN_EXISTING) {
+        CloseHandle(device);
+        return FailHandle(ERROR_ACCESS_DENIED);
+      }
+      SetLastError(ERROR_SUCCESS);
+      return device;
+    }
+  }
   DWORD error;
   const std::string host = HostPath(lpFileName, error);
   if (host.empty()) return FailHandle(error);
