@@ -1,6 +1,7 @@
 
 
 #include "config/config_import.h"
+#include "config/font_installer.h"
 #include "core/class_factory.h"
 #include "core/common_ui_prop.h"
 #include "core/device_capabilities.h"
@@ -337,9 +338,13 @@ HRESULT STDMETHODCALLTYPE COemUIPlugin::FontInstallerDlgProc(HWND hWnd, UINT, WP
   context.pFontInstParam = pParam;
   context.pHandler = &handler;
   context.pPrinterInfo = &m_PrinterInfo;
-  if (pParam && pParam->dwFlags == FG_CANCHANGE && hWnd)
-    Seams().ShowFontInstallerDialog(hWnd, m_Handler.m_bRightToLeft ? kIdDlgFontInstallRtl : kIdDlgFontInstall,
-                                          &context);
+  if (pParam && pParam->dwFlags == FG_CANCHANGE && hWnd) {
+    const WORD templateId = m_Handler.m_bRightToLeft ? kIdDlgFontInstallRtl : kIdDlgFontInstall;
+    DialogBoxParamW(g_hModule, MAKEINTRESOURCEW(templateId), hWnd, FontInstallDialogProc,
+                    reinterpret_cast<LPARAM>(&context));
+    // A dialog that ended without its own Cancel or OK leaves its rows behind.
+    FreeFontRows(&context);
+  }
   return S_OK;
 }
 

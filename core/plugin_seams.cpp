@@ -1,7 +1,5 @@
 #include "core/plugin_seams.h"
 
-INT_PTR NoFontInstallerDialog(HWND, WORD, FontInstallerContext*) { return -1; }
-
 LONG NoJobStoragePrompt(COemUIPlugin*, HANDLE, HDC, INT, ULONG, PVOID) { return 1; }
 
 BOOL NoUserDefinedMedia(HANDLE, LPWSTR* ppNames, LPDWORD pcNames) {

@@ -1,8 +1,7 @@
 // The bodies that the plug-in object's methods hand their work to and that live in
-// parts of the module still to be written (the font installer, the administrator
-// configuration, the device answers, the print-time prompts). Callers reach them through
-// the plug-in object (COemUIPlugin::Seams()), whose table a test may replace with its own
-// to watch the calls.
+// parts of the module still to be written (the device answers, the print-time prompts).
+// Callers reach them through the plug-in object (COemUIPlugin::Seams()), whose table a
+// test may replace with its own to watch the calls.
 //
 // Each entry is one declaration: the body's type, its name and its stand-in
 //   void (*CopyConfigurationFile)(...) = StandIn<"CopyConfigurationFile", Nothing>;
@@ -16,31 +15,13 @@
 
 class COemUIPlugin;
 class CDriverUtility;
-class CFeatureUIHandler;
-struct PrinterInfoBlock;
-
-// What the font-installer dialog receives as its parameter.
-struct FontInstallerContext {
-  POEMFONTINSTPARAM pFontInstParam;
-  CFeatureUIHandler* pHandler;
-  PrinterInfoBlock* pPrinterInfo;
-  void* apReserved[5];
-};
-
-// Template ids of the font-installer dialog.
-inline constexpr WORD kIdDlgFontInstall = 141;
-inline constexpr WORD kIdDlgFontInstallRtl = 167;
 
 // The answers of the stand-ins that are more than nothing.
-INT_PTR NoFontInstallerDialog(HWND hParent, WORD wTemplate, FontInstallerContext* pContext);
 // Without the prompt the document goes on.
 LONG NoJobStoragePrompt(COemUIPlugin* pPlugin, HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn);
 BOOL NoUserDefinedMedia(HANDLE hPrinter, LPWSTR* ppNames, LPDWORD pcNames);
 
 struct PluginSeams {
-  // Shows the font-installer dialog modally; the dialog's result, -1 when it cannot.
-  INT_PTR (*ShowFontInstallerDialog)(HWND hParent, WORD wTemplate, FontInstallerContext* pContext) =
-      StandIn<"ShowFontInstallerDialog", NoFontInstallerDialog>;
   // Applies the device's stored answers to the installable features, when marked new.
   void (*RunAutoConfiguration)(COemUIPlugin* pPlugin, HANDLE hPrinter) = StandIn<"RunAutoConfiguration", Nothing>;
   // The print-time job-storage prompt right after a document started: 1 success, 0

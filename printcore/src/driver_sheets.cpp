@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/debugapi.h"
 #include "platform/devmode.h"
 #include "platform/lasterror.h"
 #include "platform/modules.h"
 #include "platform/oemdata.h"
+#include "platform/printoem.h"
 #include "platform/winspool.h"
 #include "platform/winspool_driver.h"
 #include "printcore/driver_devmode.h"
@@ -94,11 +96,31 @@ bool HostProcessing(HANDLE printer) {
 
 Sheet* Of(PPROPSHEETUI_INFO info) { return reinterpret_cast<Sheet*>(info->UserData); }
 
+// The font installer's button: the first plug-in's font installer runs over the sheet
+// for the printer, and may change the fonts when the user may change the printer.
+void RunFontInstaller(Sheet& sheet, HWND owner) {
+  const std::vector<std::unique_ptr<Plugin>>& plugins = sheet.driver->plugins();
+  if (plugins.empty()) return;
+  Plugin& plugin = *plugins.front();
+  OEMFONTINSTPARAM param{};
+  param.cbSize = sizeof(OEMFONTINSTPARAM);
+  param.hPrinter = sheet.printer;
+  param.hModule = plugin.module();
+  param.hHeap = sheet.tree->heap().handle();
+  param.dwFlags = sheet.mayChange ? FG_CANCHANGE : 0;
+  if (plugin.ui()->FontInstallerDlgProc(owner, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(&param)) == E_NOTIMPL)
+    OutputDebugStringW(u"UNIDRVUI: the plug-in leaves the soft fonts to the core driver, which installs none\n");
+}
+
 // The item callback of the driver's tree page.
 LONG CALLBACK TreeCallback(PCPSUICBPARAM p) {
   auto* sheet = reinterpret_cast<Sheet*>(p->UserData);
   if (sheet == nullptr || !sheet->tree) return CPSUICB_ACTION_NONE;
   OptionTree& tree = *sheet->tree;
+  if (p->Reason == CPSUICB_REASON_PUSHBUTTON && p->pCurItem != nullptr && p->pCurItem == tree.SoftFontsItem()) {
+    RunFontInstaller(*sheet, p->hDlg);
+    return CPSUICB_ACTION_NONE;
+  }
   LONG own = CPSUICB_ACTION_NONE;
   if ((p->Reason == CPSUICB_REASON_SEL_CHANGED || p->Reason == CPSUICB_REASON_ECB_CHANGED) &&
       tree.IndexOf(p->pCurItem) >= 0) {

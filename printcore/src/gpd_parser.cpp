@@ -460,6 +460,8 @@ class Reader {
         out_.desc.printRate = n;
       } else if (k == "PrintRateUnit") {
         out_.desc.printRateUnit = ExpectSymbol(kw, v);
+      } else if (k == "FontFormat") {
+        out_.desc.fontFormat = ExpectSymbol(kw, v);
       } else if (k == "InvalidCombination" || k == "InvalidInstallableCombination") {
         RawCombination c;
         c.installable = (k == "InvalidInstallableCombination");

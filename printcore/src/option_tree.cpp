@@ -181,6 +181,14 @@ struct OptionTree::Builder {
       const Feature& f = desc.features[fi];
       if (!f.concealed && f.IsPrinterSticky()) FeatureItem(2, static_cast<int>(fi));
     }
+    if (!desc.fontFormat.empty()) {
+      // Its button hands the printer's soft fonts to the plug-in's font installer.
+      OPTITEM& it = Add(1, tree.heap_.Copy(u"Soft Fonts"), {ItemKind::SoftFonts}, nullptr, 0);
+      it.Flags |= OPTIF_CALLBACK;
+      it.pOptType = Type(TVOT_PUSHBUTTON, 1);
+      it.pOptType->pOptParam[0].Style = PUSHBUTTON_TYPE_CALLBACK;
+      it.pOptType->pOptParam[0].pData = tree.heap_.Copy(u"Install...");
+    }
   }
 };
 
@@ -231,6 +239,12 @@ POPTITEM OptionTree::FindItem(std::string_view keyword) {
     if (info_[i].kind == ItemKind::Feature &&
         KeywordEquals(desc.features[static_cast<size_t>(info_[i].feature)].keyword, keyword))
       return &items_[i];
+  return nullptr;
+}
+
+POPTITEM OptionTree::SoftFontsItem() {
+  for (DWORD i = 0; i < driverCount_; ++i)
+    if (info_[i].kind == ItemKind::SoftFonts) return &items_[i];
   return nullptr;
 }
 
@@ -299,6 +313,7 @@ void OptionTree::SyncItemsFromSettings() {
         sel = settings_.TrayForms()[static_cast<size_t>(info.feature)];
         break;
       case ItemKind::Header:
+      case ItemKind::SoftFonts:
         break;
     }
     if (sel != it.Sel) {
@@ -319,6 +334,7 @@ bool OptionTree::TakeItem(int index, LONG sel) {
   OPTITEM& it = items_[index];
   switch (info.kind) {
     case ItemKind::Header:
+    case ItemKind::SoftFonts:
       return true;
     case ItemKind::Feature:
       return settings_.Set(info.feature, sel);

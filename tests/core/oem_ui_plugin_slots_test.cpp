@@ -10,16 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "config/font_installer.h"
+#include "core/module_entry.h"
 #include "core/oem_ui_plugin.h"
 #include "core/property_sheets.h"
 #include "core/seams.h"
 #include "platform/heap.h"
 #include "platform/host/modules.h"
 #include "platform/host/process.h"
+#include "platform/host/ui.h"
+#include "platform/host/ui_user.h"
 #include "platform/modules.h"
 #include "platform/lasterror.h"
 #include "printcore/core_driver.h"
 #include "tests/core/printer_fixture.h"
+#include "tests/core/sheet_fixture.h"
 
 namespace {
 
@@ -392,41 +397,52 @@ TEST_F(ColorProfile, RefusesBadArgumentsAndLongNames) {
   EXPECT_EQ(size_, sizeof(buffer_));
 }
 
-struct FontDialogCall {
-  HWND parent = nullptr;
-  WORD templateId = 0;
+// What the font-installer dialog found in its context while it was open.
+struct FontDialogSeen {
   POEMFONTINSTPARAM param = nullptr;
   bool handlerGiven = false;
 };
-std::vector<FontDialogCall> g_fontDialogs;
+std::vector<FontDialogSeen> g_fontDialogs;
 
-INT_PTR RecordFontDialog(HWND parent, WORD templateId, FontInstallerContext* context) {
-  g_fontDialogs.push_back({parent, templateId, context->pFontInstParam, context->pHandler != nullptr});
-  return 1;
-}
+INT_PTR CALLBACK OwnerProc(HWND, UINT uMsg, WPARAM, LPARAM) { return uMsg == WM_INITDIALOG; }
 
 class FontInstaller : public ::testing::Test {
  protected:
   void SetUp() override {
     driver_ = CoreDriver::Load(std::string(KV_SOURCE_DIR) + "/samples/drivers/kvpcl6/kv4200.gpd");
-    seams_.ShowFontInstallerDialog = RecordFontDialog;
-    plugin_->UseSeams(&seams_);
+    savedModule_ = g_hModule;
+    g_hModule = LoadLibraryExW(sheettest::BuiltModulePath("KVDRVUI.DLL").c_str(), nullptr,
+                               DONT_RESOLVE_DLL_REFERENCES);
+    ASSERT_NE(g_hModule, nullptr);
+    // A window for the dialog to be owned by.
+    std::vector<WORD> t = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 200, 100, 0, 0, 0};
+    window_ = CreateDialogIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(t.data()), nullptr, OwnerProc, 0);
+    for (WORD id : {kIdDlgFontInstall, kIdDlgFontInstallRtl})
+      kv::host::SetDialogScript(id, [](HWND dialog) {
+        auto* context = reinterpret_cast<FontInstallerContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
+        g_fontDialogs.push_back({context ? context->pFontInstParam : nullptr, context && context->pHandler});
+        kv::host::ClickButton(dialog, IDCANCEL);
+      });
     g_fontDialogs.clear();
+    kv::host::ClearDialogSessions();
   }
   void TearDown() override {
     plugin_->KeepOptionTree(nullptr);
     plugin_->Release();
+    kv::host::ResetUi();
+    FreeLibrary(g_hModule);
+    g_hModule = savedModule_;
   }
   void OpenSheet() {
     tree_ = driver_->OpenTree(TreeKind::Document);
     plugin_->KeepOptionTree(tree_->param());
   }
 
-  ModuleSeams seams_;
   std::shared_ptr<CoreDriver> driver_;
   std::unique_ptr<kv::printcore::OptionTree> tree_;
   COemUIPlugin* plugin_ = new COemUIPlugin();
-  HWND window_ = reinterpret_cast<HWND>(0x1234);
+  HINSTANCE savedModule_ = nullptr;
+  HWND window_ = nullptr;
 };
 
 TEST_F(FontInstaller, ExternalFontsNeedASheetThatOffersTheInstaller) {
@@ -461,17 +477,22 @@ TEST_F(FontInstaller, TheDialogOnlyForUsersWhoMayChangeFonts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
     g_fontDialogs.clear();
+    kv::host::ClearDialogSessions();
     plugin_->Handler()->m_bRightToLeft = c.rtl;
     OEMFONTINSTPARAM param{sizeof(OEMFONTINSTPARAM), nullptr, nullptr, nullptr, c.flags, nullptr};
     EXPECT_EQ(plugin_->FontInstallerDlgProc(c.window ? window_ : nullptr, 0, 0, reinterpret_cast<LPARAM>(&param)),
               S_OK);
+    const std::vector<kv::host::DialogSession> sessions = kv::host::DialogSessions();
     if (c.shown == 0) {
-      EXPECT_TRUE(g_fontDialogs.empty());
+      EXPECT_TRUE(sessions.empty());
       continue;
     }
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].module, g_hModule);
+    EXPECT_EQ(sessions[0].template_id, c.shown);
+    EXPECT_EQ(sessions[0].owner, window_);
+    EXPECT_EQ(sessions[0].result, IDCANCEL);
     ASSERT_EQ(g_fontDialogs.size(), 1u);
-    EXPECT_EQ(g_fontDialogs[0].templateId, c.shown);
-    EXPECT_EQ(g_fontDialogs[0].parent, window_);
     EXPECT_EQ(g_fontDialogs[0].param, &param);
     EXPECT_TRUE(g_fontDialogs[0].handlerGiven);
   }

@@ -93,6 +93,7 @@ typedef LONG_PTR LRESULT;
 #endif
 #define MAX_PATH 260
 #define INFINITE 0xFFFFFFFFu
+#define MAXDWORD 0xFFFFFFFFu
 
 // Handles are opaque pointers of distinct types, as with STRICT.
 #define KV_DECLARE_HANDLE(name) \

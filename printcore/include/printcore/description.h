@@ -79,6 +79,9 @@ struct PrinterDescription {
   int32_t maxCopies = 1;
   int32_t printRate = 0;      // *PrintRate, in the unit *PrintRateUnit names
   std::string printRateUnit;  // PPM, CPS, LPM or IPM; empty when not given
+  // *FontFormat: the format of the soft fonts the printer takes (HPPCL, HPPCL_OUTLINE, ...);
+  // empty for a printer that takes none. The device tree then offers the font installer.
+  std::string fontFormat;
   std::vector<Feature> features;
   // Pairs of options that exclude each other; each pair once, the lower feature first.
   std::vector<std::pair<OptionRef, OptionRef>> constraints;

@@ -39,8 +39,9 @@ struct TreeOptions {
 class OptionTree : public UIObjectHost {
  public:
   // What each driver item stands for: a header, a feature of the description, one of the
-  // document values of the core driver's own items, or the paper of one tray.
-  enum class ItemKind { Header, Feature, Value, Tray };
+  // document values of the core driver's own items, the paper of one tray, or the push
+  // button of the device tree that opens the font installer.
+  enum class ItemKind { Header, Feature, Value, Tray, SoftFonts };
   struct ItemInfo {
     ItemKind kind;
     int feature = -1;  // Feature: the feature; Tray: the InputBin option
@@ -69,6 +70,8 @@ class OptionTree : public UIObjectHost {
   POPTITEM FindItemByPubId(BYTE dmPubId);
   // Index of a driver item, or -1 for anything that is not one.
   int IndexOf(const void* item) const;
+  // The device tree's font-installer item, null when the printer takes no soft fonts.
+  POPTITEM SoftFontsItem();
 
   // Runs the plug-in's CommonUIProp twice, first to learn how many items it adds, then to let
   // it fill them on this tree's heap (also when it adds none). A failing call leaves the tree
