@@ -17,6 +17,7 @@
 #include "platform/wformat.h"
 #include "platform/winspool.h"
 #include "platform/wstr.h"
+#include "resource.h"
 #include "rules/feature_ui_handler.h"
 
 namespace {
@@ -30,12 +31,12 @@ constexpr DWORD kCchKeptNameMost = 79;
 DWORD Round8(DWORD n) { return (n + 7) & ~7u; }
 
 void ReportFontFileFailure(FontInstallerContext* pContext) {
-  WCHAR text[kResStringChars] = u"The printer's font file cannot be written.";
+  WCHAR text[kResStringChars] = u"The printer font file cannot be written. The fonts were not changed.";
   WCHAR caption[kResStringChars] = u"DIMM Font Installer";
   const CDriverUtility* utility = pContext->pHandler ? &pContext->pHandler->m_Utility : nullptr;
   if (utility) {
-    LoadResString(utility, kIdsFontFileFailed, text);
-    LoadResString(utility, 1106, caption);
+    LoadResString(utility, IDS_FONT_FILE_FAILED, text);
+    LoadResString(utility, IDS_FONT_INSTALLER, caption);
   }
   MessageBoxW(nullptr, text, caption, MB_OK | MB_ICONSTOP);
 }

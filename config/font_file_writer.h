@@ -6,8 +6,6 @@
 
 // The four bytes this program signs the fonts it installs with.
 inline constexpr DWORD kFontInstallerSignature = KV_FOURCC('K', 'V', 'F', 'I');
-// The message shown when the font file cannot be created, rewritten or opened.
-inline constexpr UINT kIdsFontFileFailed = 3149;
 
 // Writes the font file from the dialog's rows: the installed fonts still in the right list
 // are kept, the fonts to be added are added, every other row is dropped. TRUE on success
