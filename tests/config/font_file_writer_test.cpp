@@ -9,31 +9,16 @@
 
 #include "config/font_file_writer.h"
 #include "config/soft_font_reader.h"
+#include "tests/config/byte_reading.h"
 #include "config/ufm_builder.h"
 #include "platform/host/ui.h"
 #include "tests/config/font_fixture.h"
 
 namespace {
 
+using bytetest::At;
+using bytetest::WideAt;
 using fonttest::Bytes;
-
-template <class T>
-T At(const Bytes& b, size_t offset) {
-  T value{};
-  EXPECT_LE(offset + sizeof(T), b.size()) << "at " << offset;
-  if (offset + sizeof(T) <= b.size()) std::memcpy(&value, b.data() + offset, sizeof(T));
-  return value;
-}
-
-std::u16string WideAt(const Bytes& b, size_t offset) {
-  std::u16string s;
-  for (size_t at = offset; at + 1 < b.size(); at += 2) {
-    const char16_t c = At<char16_t>(b, at);
-    if (!c) return s;
-    s += c;
-  }
-  return u"<unterminated>";
-}
 
 // The font's metrics as the builder makes them from its metric file.
 Bytes ExpectedUfm(const Bytes& pfm, const std::u16string& name) {

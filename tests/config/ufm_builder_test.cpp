@@ -9,32 +9,17 @@
 #include <vector>
 
 #include "config/soft_font_reader.h"
+#include "tests/config/byte_reading.h"
 #include "config/ufm_builder.h"
 #include "samples/tools/soft_font_builder.h"
 
 namespace {
 
+using bytetest::At;
+using bytetest::WideAt;
 using kvsoftfont::BuildPfm;
 using kvsoftfont::PfmSpec;
 using Bytes = std::vector<uint8_t>;
-
-template <class T>
-T At(const Bytes& b, size_t offset) {
-  T value{};
-  EXPECT_LE(offset + sizeof(T), b.size());
-  if (offset + sizeof(T) <= b.size()) std::memcpy(&value, b.data() + offset, sizeof(T));
-  return value;
-}
-
-std::u16string WideAt(const Bytes& b, size_t offset) {
-  std::u16string s;
-  for (size_t at = offset; at + 1 < b.size(); at += 2) {
-    const char16_t c = At<char16_t>(b, at);
-    if (!c) break;
-    s += c;
-  }
-  return s;
-}
 
 // A metric file and the font read from it, kept together.
 struct Font {

@@ -186,6 +186,23 @@ TEST_F(DriverSheetTest, PropertiesChangeThePrintersSettingsOnlyForWhoMayAdminist
   ClosePrinter(user);
 }
 
+TEST_F(DriverSheetTest, TheSoftFontsButtonCallsThePluginsFontInstaller) {
+  InstallWithSheetPlugin();
+  kv::host::QueueSheetScript([&](HWND sheet) {
+    ASSERT_TRUE(SelectSheetTab(sheet, 0));
+    HWND tree = PropSheet_GetCurrentPageHwnd(sheet);
+    const int fonts = FindTreeItem(tree, u"Soft Fonts");
+    ASSERT_GE(fonts, 0);
+    SheetPlugin::Log().clear();
+    EXPECT_TRUE(kv::host::PushTreeItem(tree, fonts));
+    PressSheetButton(sheet, PSBTN_CANCEL);
+  });
+  EXPECT_TRUE(PrinterProperties(nullptr, printer_));
+  ASSERT_FALSE(SheetPlugin::Log().empty());
+  EXPECT_EQ(SheetPlugin::Log().front(), "font installer 48 128 printer heap window");
+  for (const std::string& line : SheetPlugin::Log()) EXPECT_NE(line.rfind("callback", 0), 0u) << "not the item callback";
+}
+
 TEST_F(DriverSheetTest, TheTrayFormsAreWrittenForOthersWithThePrinterSettings) {
   InstallWithSheetPlugin();
   kv::host::QueueSheetScript([&](HWND sheet) {

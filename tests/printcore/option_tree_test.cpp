@@ -167,6 +167,7 @@ TEST(OptionTree, DeviceTreeListsTraysThenInstallableOptions) {
                          {"KVInstalledPrintCartridges", 2, 0, TVOT_LISTBOX},
                          {"KVPrnPropResourceData", 2, 0, TVOT_LISTBOX},
                          {"Tray3", 2, 0, TVOT_LISTBOX},
+                         {"Soft Fonts", 1, 0, TVOT_PUSHBUTTON},
                      });
   // Envelopes, borderless and custom sizes are not for the cassettes: their forms carry the
   // mark in the Tray 2 and Tray 3 items only.

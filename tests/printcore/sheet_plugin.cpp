@@ -119,6 +119,13 @@ class Object final : public UnimplementedOemUI2 {
     return published_.size() == 1 ? S_OK : E_FAIL;
   }
 
+  HRESULT STDMETHODCALLTYPE FontInstallerDlgProc(HWND window, UINT, WPARAM, LPARAM lParam) override {
+    auto* p = reinterpret_cast<POEMFONTINSTPARAM>(lParam);
+    g_log.push_back("font installer " + std::to_string(p->cbSize) + " " + std::to_string(p->dwFlags) +
+                    (p->hPrinter ? " printer" : "") + (p->hHeap ? " heap" : "") + (window ? " window" : ""));
+    return S_OK;
+  }
+
   HRESULT STDMETHODCALLTYPE CommonUIProp(DWORD mode, POEMCUIPPARAM param) override {
     g_log.push_back("CommonUIProp " + std::to_string(mode) + " " + std::to_string(param->cOEMOptItems));
     if (param->pOEMOptItems == nullptr) {
